@@ -8,35 +8,7 @@
 set -eu
 
 roster=$1
-if ! command -v tmux >/dev/null 2>&1; then
-	echo "terminal: tmux is not installed; skipped"
-	exit 77
-fi
-
-work=$(mktemp -d)
-t() { tmux -S "$work/socket" "$@"; }
-trap 't kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-
-screen() { t capture-pane -p -t "$1"; }
-fail() {
-	echo "terminal: $2; the screen shows:" >&2
-	screen "$1" >&2
-	exit 1
-}
-
-# Waits up to ten seconds for a condition that the program brings about.
-await() {
-	session=$1 what=$2
-	shift 2
-	tries=0
-	until "$@"; do
-		tries=$((tries + 1))
-		[ "$tries" -lt 200 ] || fail "$session" "waited in vain for $what"
-		sleep 0.05
-	done
-}
-shows() { screen "$1" | grep -q -e "$2"; }
-ended() { shows "$1" '^\[exit [0-9]*\]$'; }
+. "$(dirname "$0")/tmux.sh"
 
 # The program has read at least n bytes since start_reading and waits for
 # more: every byte typed so far has been dealt with, output included.
