@@ -1,0 +1,119 @@
+#!/bin/sh
+# Checks the release files in dist/ as a user gets them: unpacked, their
+# layout, the package installed with dpkg, and the source archive built
+# and tested with the README's commands.
+#
+# Usage: dist.sh unpack|checksums|lintian|layout|dpkg|source
+#                dist-dir unpacked-dir version
+set -eu
+
+what=$1 dist=$2 unpacked=$3 version=$4
+deb=$dist/roster_${version}_$(dpkg --print-architecture).deb
+top=roster-$version-win64
+
+fail() { echo "dist: $*" >&2; exit 1; }
+skip() { echo "dist: $*; skipped"; exit 77; }
+
+# The files under a folder, one path a line, sorted.
+files() { (cd "$1" && find . -mindepth 1 | LC_ALL=C sort); }
+# Fails unless the lines are the ones expected.
+expect_list() {
+	got=$1 what=$2
+	shift 2
+	[ "$got" = "$(printf '%s\n' "$@")" ] ||
+	    fail "$what holds, where it should hold $*:
+$got"
+}
+
+case $what in
+unpack)
+	rm -rf "$unpacked"
+	mkdir -p "$unpacked/deb" "$unpacked/zip" "$unpacked/source"
+	dpkg-deb -x "$deb" "$unpacked/deb"
+	unzip -q "$dist/$top.zip" -d "$unpacked/zip"
+	tar -xzf "$dist/roster-$version.tar.gz" -C "$unpacked/source"
+	echo "dist: unpacked into $unpacked"
+	;;
+checksums)
+	cd "$dist"
+	sha256sum -c SHA256SUMS
+	[ "$(sed 's/^[0-9a-f]*  //' SHA256SUMS)" = "$(printf '%s\n' "${deb##*/}" "$top.zip" "roster-$version.tar.gz")" ] ||
+	    fail "SHA256SUMS does not list the three release files"
+	;;
+lintian)
+	command -v lintian >/dev/null 2>&1 || skip "lintian is not installed"
+	lintian --fail-on error,warning "$deb"
+	echo "dist: lintian finds no error and no warning"
+	;;
+layout)
+	expect_list "$(files "$unpacked/deb")" "the package" \
+	    ./usr ./usr/bin ./usr/bin/roster ./usr/share ./usr/share/doc \
+	    ./usr/share/doc/roster ./usr/share/doc/roster/changelog.gz \
+	    ./usr/share/doc/roster/copyright ./usr/share/man \
+	    ./usr/share/man/man1 ./usr/share/man/man1/roster.1.gz
+	for field in "Package: roster" "Version: $version" "Section: utils" \
+	    "Maintainer: the roster authors <roster@example.org>"; do
+		dpkg-deb -f "$deb" | grep -q -x -F "$field" ||
+		    fail "the package's control file lacks \"$field\""
+	done
+	dpkg-deb -f "$deb" Depends | grep -q '^libc6 (>= ' ||
+	    fail "the package does not depend on the C library"
+	readelf -S "$unpacked/deb/usr/bin/roster" | grep -q -F .symtab &&
+	    fail "the packaged program is not stripped"
+	grep -q -x 'License: ISC' "$unpacked/deb/usr/share/doc/roster/copyright" ||
+	    fail "the copyright file does not name the ISC license"
+
+	expect_list "$(files "$unpacked/zip")" "the zip" ./$top \
+	    ./$top/LICENSE.txt ./$top/MANUAL.txt ./$top/README.txt \
+	    ./$top/roster.exe
+	for text in LICENSE README MANUAL; do
+		lf=$(grep -c '' "$unpacked/zip/$top/$text.txt")
+		crlf=$(grep -c "$(printf '\r')\$" "$unpacked/zip/$top/$text.txt")
+		[ "$lf" -gt 0 ] && [ "$lf" = "$crlf" ] ||
+		    fail "$text.txt does not end every line with CR LF"
+	done
+
+	source=$unpacked/source
+	[ "$(ls -A "$source")" = "roster-$version" ] ||
+	    fail "the source archive's top folder is not roster-$version"
+	for unwanted in .git build dist; do
+		[ ! -e "$source/roster-$version/$unwanted" ] ||
+		    fail "the source archive holds $unwanted"
+	done
+	echo "dist: the package, the zip and the source archive hold what they should"
+	;;
+dpkg)
+	[ "$(id -u)" = 0 ] || skip "installing a package needs root"
+	! dpkg-query -W roster >/dev/null 2>&1 ||
+	    skip "roster is installed already, and is left alone"
+	dpkg -i "$deb" >/dev/null
+	trap 'dpkg -r roster >/dev/null 2>&1 || true' EXIT
+	[ "$(command -v roster)" = /usr/bin/roster ] || fail "no roster in PATH"
+	report=$(printf '1\n101 Ann 90 85 77\n' | roster)
+	[ "$report" = "$(printf 'please enter the number of the student:\nplease enter the information of the student:\n101\tAnn\t90\t85\t77\t84.00')" ] ||
+	    fail "the installed roster printed: $report"
+	[ -f /usr/share/man/man1/roster.1.gz ] || fail "no manual page"
+	dpkg -r roster >/dev/null
+	[ ! -e /usr/bin/roster ] || fail "dpkg -r left /usr/bin/roster"
+	echo "dist: dpkg installs roster, which runs, and removes it"
+	;;
+source)
+	# The README's two commands, in the unpacked tree; they must still be
+	# the README's.
+	cd "$unpacked/source/roster-$version"
+	run='cmake --preset release && cmake --build --preset release && build/release/roster'
+	test='cmake --workflow --preset dev'
+	for command in "$run" "$test"; do
+		grep -q -x -F "$command" README.md ||
+		    fail "the README no longer gives \"$command\""
+	done
+	report=$(printf '1\n101 Ann 90 85 77\n' | sh -c "$run" | tail -n 1)
+	[ "$report" = "$(printf '101\tAnn\t90\t85\t77\t84.00')" ] ||
+	    fail "the program built from the source archive printed: $report"
+	sh -c "$test"
+	echo "dist: the source archive builds, runs and passes its tests"
+	;;
+*)
+	fail "usage: dist.sh unpack|checksums|lintian|layout|dpkg|source dist-dir unpacked-dir version"
+	;;
+esac
