@@ -31,9 +31,10 @@ if ! (cd "$clone" && umask 077 && TZ=XYZ-14 LANG=C.UTF-8 LC_ALL=C.UTF-8 \
 fi
 [ "$(ls "$dist")" = "$(ls "$clone/dist")" ] ||
 	fail "the two dist/ hold different files: $(ls "$dist") and $(ls "$clone/dist")"
+differ=
 for file in "$dist"/*; do
-	cmp "$file" "$clone/dist/${file##*/}" ||
-	    fail "${file##*/} differs between the two builds"
+	cmp -s "$file" "$clone/dist/${file##*/}" || differ="$differ ${file##*/}"
 done
+[ -z "$differ" ] || fail "these files differ between the two builds:$differ"
 cat "$clone/dist/SHA256SUMS"
 echo "reproducible: a second build, umask 077, TZ=XYZ-14, LC_ALL=C.UTF-8, made the same files"
