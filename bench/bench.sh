@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Measures one whole run of roster on a 50-student roster: the instructions
 # it executes (valgrind's callgrind, which counts instructions, so the
-# figure repeats on a busy machine) and its peak resident memory
-# (/usr/bin/time).  Then the peak memory with a name of 200 MB, which is
-# streamed past and must not raise it.
+# figure repeats on a busy machine), whether it read the locale (it must
+# not: no name is cut), and its peak resident memory (/usr/bin/time).
+# Then the instructions when one name must be cut in a UTF-8 locale, and
+# the peak memory with a name of 200 MB, which is streamed past and must
+# not raise it.
 #
 # Usage: bench/bench.sh [path/to/roster]   (default: a fresh release build)
 set -euo pipefail
@@ -31,16 +33,32 @@ awk 'BEGIN {
 		    (i * 37) % 101, (i * 53 + 11) % 101, (i * 71 + 29) % 101
 }' >"$work/class.txt"
 
+# The same class with one name of 12 bytes in UTF-8, which must be cut.
+sed '2s/ Ann / \xe6\xac\xa7\xe9\x98\xb3\xe4\xbf\xae\xe8\xbf\x9c /' "$work/class.txt" >"$work/long-name.txt"
+
 # The dynamic loader's start-up work grows with the environment, so the
 # count is taken in an empty one as well as in this one.
 run() { env -i "$@"; }
 count() {
+	input=$1
+	shift
 	"$@" valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
-		"$roster" <"$work/class.txt" >"$work/report.txt" 2>"$work/valgrind.txt"
+		"$roster" <"$work/$input" >"$work/report.txt" 2>"$work/valgrind.txt"
 	sed -n 's/^summary: //p' "$work/callgrind.out"
 }
-instructions=$(count env -i)
-instructions_here=$(count env)
+# Whether the last run read the locale (called setlocale).
+read_locale() {
+	if grep -q '^c\{0,1\}fn=([0-9]*) setlocale$' "$work/callgrind.out"; then
+		echo yes
+	else
+		echo no
+	fi
+}
+instructions_cut=$(count long-name.txt env -i LC_ALL=C.UTF-8)
+locale_cut=$(read_locale)
+instructions_here=$(count class.txt env)
+instructions=$(count class.txt env -i)
+locale_read=$(read_locale)
 run /usr/bin/time -o "$work/time.txt" -f %M "$roster" <"$work/class.txt" >/dev/null
 peak=$(tail -n 1 "$work/time.txt")
 {
@@ -58,6 +76,9 @@ printf 'instructions, one run:       %d  (target at most 370000: %s)\n' \
 	"$instructions" "$(verdict "$instructions" 370000)"
 printf '  with this environment:     %d  (%s)\n' \
 	"$instructions_here" "$(verdict "$instructions_here" 370000)"
+printf '  locale read:               %s\n' "$locale_read"
+printf 'instructions, one name cut in a UTF-8 locale: %d  (locale read: %s)\n' \
+	"$instructions_cut" "$locale_cut"
 printf 'peak memory:                 %d KiB  (target at most 1638 KiB: %s)\n' \
 	"$peak" "$(verdict "$peak" 1638)"
 printf 'peak memory, 200 MB name:    %d KiB\n' "$peak_name"

@@ -1,8 +1,11 @@
 #include "input_output.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 
 namespace {
@@ -57,6 +60,65 @@ gbk_cut(const char *b, std::size_t len, std::size_t limit)
 		n += step;
 	}
 	return n;
+}
+
+// Whether the user's character set has characters of more than one byte.
+// The locale's LC_CTYPE is read from the environment on the first cut
+// only, since most runs cut nothing; LC_NUMERIC is left alone, so the
+// report keeps its full stop.
+enum class charset { unread, single_byte, multibyte };
+charset user_charset = charset::unread;
+
+bool
+multibyte_charset()
+{
+	if (user_charset == charset::unread) {
+		std::setlocale(LC_CTYPE, "");
+		user_charset = MB_CUR_MAX > 1 ? charset::multibyte
+					      : charset::single_byte;
+	}
+	return user_charset == charset::multibyte;
+}
+
+// Like gbk_cut, in the user's multibyte character set: sets *cut and
+// returns true if b[0..len) is made of valid characters of it.  more says
+// that the bytes are the start of a longer token, so that the last
+// character may go on past them.
+bool
+charset_cut(const char *b, std::size_t len, std::size_t limit, bool more,
+    std::size_t *cut)
+{
+	constexpr auto invalid = static_cast<std::size_t>(-1);
+	constexpr auto incomplete = static_cast<std::size_t>(-2);
+	std::mbstate_t state{};
+	std::size_t n = 0;
+	*cut = 0;
+	while (n < len) {
+		std::size_t step = std::mbrlen(b + n, len - n, &state);
+		if (step == incomplete && more)
+			break;
+		if (step == invalid || step == incomplete)
+			return false;
+		if (step == 0)	// a NUL byte
+			step = 1;
+		n += step;
+		if (n <= limit)
+			*cut = n;
+	}
+	return true;
+}
+
+// The longest prefix of b[0..len) of at most limit bytes that ends where
+// a character ends: a character of the user's character set, or of GBK,
+// the console's the program was made for, where that set has one byte a
+// character or the bytes are not valid in it.
+std::size_t
+character_cut(const char *b, std::size_t len, std::size_t limit, bool more)
+{
+	std::size_t n = 0;
+	if (multibyte_charset() && charset_cut(b, len, limit, more, &n))
+		return n;
+	return gbk_cut(b, len, limit);
 }
 
 int
@@ -128,7 +190,8 @@ put_token(std::FILE *err, const token &t)
 		put_quoted(err, t.bytes, t.len);
 		return;
 	}
-	put_quoted(err, t.bytes, gbk_cut(t.bytes, t.len, sizeof t.bytes));
+	put_quoted(err, t.bytes,
+	    character_cut(t.bytes, t.len, sizeof t.bytes, true));
 	std::fputs("...", err);
 }
 
@@ -292,8 +355,9 @@ scan_name(std::FILE *in, char (&name)[sizeof student::name], token *seen)
 	} while (c != EOF && !is_space(c));
 	const std::size_t room = sizeof name - 1;
 	const bool cut = seen->more || seen->len > room;
-	const std::size_t n =
-	    cut ? gbk_cut(seen->bytes, seen->len, room) : seen->len;
+	const std::size_t n = cut ?
+	    character_cut(seen->bytes, seen->len, room, seen->more) :
+	    seen->len;
 	std::memcpy(name, seen->bytes, n);
 	name[n] = '\0';
 	return cut ? scan_status::name_cut : scan_status::ok;

@@ -1,13 +1,15 @@
 // Runs the built program on a table of inputs and checks the bytes of its
-// standard output and standard error, and its exit status.  The same table
-// runs the program under valgrind, and a Windows build under wine, through
-// ROSTER_RUNNER.
+// standard output and standard error, and its exit status.  Every run has
+// its locale pinned (LC_ALL).  The same table runs the program under
+// valgrind, and a Windows build under wine, through ROSTER_RUNNER.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -81,13 +83,99 @@ redirect(const char *path, int flags, int fd)
 }
 
 // Where the program's standard input comes from and its standard output
-// goes: a path, or a pipe to and from the test.
+// goes: a path, or a pipe to and from the test; and its locale.
 struct wiring {
 	const char *stdin_path = nullptr;	// else the input through a pipe
 	const char *stdout_path = nullptr;	// else a pipe back to the test
 	bool close_stdout = false;
 	std::vector<std::string> args;
+	std::string locale = "C";	// LC_ALL
+	std::string locale_path;	// LOCPATH, for a locale made here
 };
+
+// Runs a command with its output dropped; returns whether it exited 0.
+bool
+quietly(std::vector<std::string> words)
+{
+	std::vector<char *> argv;
+	for (std::string &word : words)
+		argv.push_back(word.data());
+	argv.push_back(nullptr);
+	const pid_t pid = fork();
+	if (pid < 0)
+		throw std::runtime_error("fork failed");
+	if (pid == 0) {
+		redirect("/dev/null", O_WRONLY, 1);
+		redirect("/dev/null", O_WRONLY, 2);
+		execvp(argv[0], argv.data());
+		_exit(127);
+	}
+	int status = 0;
+	waitpid(pid, &status, 0);
+	return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Locales that the C library does not carry ready-made are compiled the
+// first time a test asks for one, into a folder of this process's own
+// (LOCPATH), as a user without root can.  localedef needs their sources,
+// from Debian's locales package.
+class made_locales {
+public:
+	made_locales() = default;
+	~made_locales()
+	{
+		if (!dir_.empty())
+			std::filesystem::remove_all(dir_);
+	}
+	made_locales(const made_locales &) = delete;
+	made_locales &operator=(const made_locales &) = delete;
+
+	// "" for a locale that is built in; the LOCPATH of one made here; or
+	// nothing if it cannot be made.
+	std::optional<std::string> path_for(const std::string &locale)
+	{
+		for (const auto &[name, source, charmap] : known) {
+			if (locale != name)
+				continue;
+			const std::string made = folder() + "/" + name;
+			if (!std::filesystem::exists(made + "/LC_CTYPE"))
+				quietly({"localedef", "-i", source, "-f", charmap,
+				    made});
+			if (!std::filesystem::exists(made + "/LC_CTYPE"))
+				return std::nullopt;
+			return folder();
+		}
+		return "";
+	}
+
+private:
+	struct recipe {
+		const char *name;
+		const char *source;
+		const char *charmap;
+	};
+	static constexpr recipe known[] = {
+	    {"zh_CN.GBK", "zh_CN", "GBK"},
+	    {"de_DE.UTF-8", "de_DE", "UTF-8"},
+	};
+
+	const std::string &folder()
+	{
+		if (dir_.empty()) {
+			const char *tmp = std::getenv("TMPDIR");
+			std::string dir = std::string(tmp != nullptr ? tmp : "/tmp") +
+			    "/roster-locales-XXXXXX";
+			if (mkdtemp(dir.data()) == nullptr)
+				throw std::runtime_error("mkdtemp failed");
+			dir_ = dir;
+		}
+		return dir_;
+	}
+
+	std::string dir_;
+};
+
+made_locales locales;
 
 // The command line that runs the program: ROSTER_RUNNER, if set, is a
 // command put before it (valgrind and its options, say), split at blanks.
@@ -135,6 +223,9 @@ run(const std::string &input, const wiring &w)
 	if (pid == 0) {
 		// The program meets a closed pipe as any program would.
 		std::signal(SIGPIPE, SIG_DFL);
+		setenv("LC_ALL", w.locale.c_str(), 1);
+		if (!w.locale_path.empty())
+			setenv("LOCPATH", w.locale_path.c_str(), 1);
 		if (w.stdin_path != nullptr)
 			redirect(w.stdin_path, O_RDONLY, 0);
 		else
@@ -181,15 +272,13 @@ run(const std::string &input, const wiring &w)
 
 // The usual run: input from a file, output to a file.
 outcome
-run(const std::string &input, std::vector<std::string> args = {})
+run_with_files(const std::string &input, wiring w = {})
 {
 	temp_file in;
 	temp_file out;
 	in.write(input);
-	wiring w;
 	w.stdin_path = in.path();
 	w.stdout_path = out.path();
-	w.args = std::move(args);
 	outcome o = run("", w);
 	o.out = out.read();
 	return o;
@@ -237,6 +326,7 @@ struct e2e_case {
 	std::string out;
 	std::string err;
 	int status;
+	const char *locale = "C";
 };
 
 std::ostream &
@@ -250,7 +340,14 @@ class Program : public testing::TestWithParam<e2e_case> {};
 TEST_P(Program, PrintsExactlyTheExpectedBytes)
 {
 	const e2e_case &c = GetParam();
-	const outcome o = run(c.input);
+	wiring w;
+	w.locale = c.locale;
+	const std::optional<std::string> path = locales.path_for(w.locale);
+	if (!path)
+		GTEST_SKIP() << "localedef cannot make the locale " << c.locale
+			     << ": Debian's locales package holds its sources";
+	w.locale_path = *path;
+	const outcome o = run_with_files(c.input, w);
 	EXPECT_EQ(o.out, as_written(c.out));
 	EXPECT_EQ(o.err, as_written(c.err));
 	EXPECT_EQ(o.status, c.status);
@@ -332,16 +429,65 @@ INSTANTIATE_TEST_SUITE_P(BadRecord, Program, testing::Values(
     e2e_case{"control bytes are escaped", "1\n1 A 1 \x01\x1b[2J\x1f\x7f\"\\ 1\n", prompts,
 	"roster: student 1: expected the math mark, found \"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\"\n", 1}));
 
+// A one-student roster whose name is cut, read in a locale.
+e2e_case
+cut_name(const char *what, const char *locale, const std::string &name,
+    const std::string &kept)
+{
+	return {what, "1\n1 " + name + " 1 2 3\n",
+	    prompts + "1\t" + kept + "\t1\t2\t3\t2.00\n",
+	    "roster: student 1: name \"" + name +
+		"\" is longer than 9 bytes; kept as \"" + kept + "\"\n",
+	    0, locale};
+}
+
 INSTANTIATE_TEST_SUITE_P(LongName, Program, testing::Values(
     e2e_case{"a name of ten bytes is cut and the record kept", "2\n1 Christophe 90 80 70\n2 Bo 1 2 3\n",
 	prompts + "1\tChristoph\t90\t80\t70\t80.00\n2\tBo\t1\t2\t3\t2.00\n",
 	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0},
-    e2e_case{"a GBK character is never split", "1\n1 " + gbk_name + gbk_name + "\xcd\xf5 1 2 3\n",
-	prompts + "1\t" + gbk_name + gbk_name + "\t1\t2\t3\t2.00\n",
-	"roster: student 1: name \"" + gbk_name + gbk_name + "\xcd\xf5\" is longer than 9 bytes; kept as \"" + gbk_name + gbk_name + "\"\n", 0},
+    cut_name("a GBK character is never split", "C", gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name),
     e2e_case{"a huge name is streamed past", "1\n1 " + std::string(1 << 22, 'n') + " 1 2 3\n",
 	prompts + "1\tnnnnnnnnn\t1\t2\t3\t2.00\n",
 	"roster: student 1: name \"" + std::string(32, 'n') + "\"... is longer than 9 bytes; kept as \"nnnnnnnnn\"\n", 0}));
+
+// A name is cut where a character of the locale's character set ends;
+// where that set has one byte a character (the Windows build's code pages
+// here) or the bytes are not valid in it, where a GBK character ends.
+const std::string ouyang_xiuyuan = "\xe6\xac\xa7\xe9\x98\xb3\xe4\xbf\xae\xe8\xbf\x9c";  // in UTF-8
+const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac", grin = "\xf0\x9f\x98\x80";
+
+std::string
+times(int n, const std::string &text)
+{
+	std::string all;
+	while (n-- > 0)
+		all += text;
+	return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locale, Program, testing::Values(
+    cut_name("UTF-8: four 3-byte characters keep three", "C.UTF-8", ouyang_xiuyuan,
+	ouyang_xiuyuan.substr(0, windows ? 8 : 9)),
+    cut_name("UTF-8: 1-, 2-, 3- and 4-byte characters", "C.UTF-8", "a" + e_acute + euro + grin + "b",
+	windows ? "a" + e_acute + euro + grin.substr(0, 3) : "a" + e_acute + euro),
+    cut_name("UTF-8: a 4-byte character that ends at the ninth byte is kept", "C.UTF-8",
+	e_acute + euro + grin + "x", e_acute + euro + grin),
+    cut_name("UTF-8 locale, GBK bytes: cut as GBK", "C.UTF-8", gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name),
+    cut_name("UTF-8 locale, a name that ends inside a character: cut as GBK", "C.UTF-8",
+	"ABCDEFGH" + euro.substr(0, 2), "ABCDEFGH"),
+    cut_name("C locale, UTF-8 bytes: cut as GBK", "C", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 8)),
+    cut_name("GBK locale: a GBK character, 0xFE as lead byte too, is never split", "zh_CN.GBK",
+	"AB" + gbk_name + "\xcd\xf5\xfe\x40", "AB" + gbk_name + "\xcd\xf5"),
+    e2e_case{"UTF-8: a NUL byte in a name is one character", "1\n1 " + euro + "\0"s + euro + euro + "x 1 2 3\n",
+	prompts + "1\t" + euro + "\t1\t2\t3\t2.00\n",
+	"roster: student 1: name \"" + euro + "\\x00" + euro + euro + "x\" is longer than 9 bytes; kept as \"" + euro + "\"\n",
+	0, "C.UTF-8"},
+    e2e_case{"UTF-8: a long token in a message is cut between characters", "1\n1 A 1 " + times(11, euro) + " 1\n",
+	prompts, "roster: student 1: expected the math mark, found \"" + times(10, euro) +
+	(windows ? euro.substr(0, 2) : "") + "\"...\n", 1, "C.UTF-8"},
+    e2e_case{"a locale with a decimal comma: the report keeps its full stop", "1\n1 Christophe 60 70 81\n",
+	prompts + "1\tChristoph\t60\t70\t81\t70.33\n",
+	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0, "de_DE.UTF-8"}));
 
 // Text mode on Windows ends the input at a Ctrl-Z byte, as a console user
 // types it; elsewhere the byte is part of a name like any other.
@@ -360,7 +506,9 @@ TEST(ProgramStreams, PipesCarryTheSameBytesAsFiles)
 
 TEST(ProgramStreams, ArgumentsChangeNothing)
 {
-	const outcome o = run(worked_input, {"--help", "-n", "5", "x"});
+	wiring w;
+	w.args = {"--help", "-n", "5", "x"};
+	const outcome o = run_with_files(worked_input, w);
 	EXPECT_EQ(o.out, as_written(worked_report));
 	EXPECT_EQ(o.err, "");
 	EXPECT_EQ(o.status, 0);
