@@ -109,9 +109,9 @@ charset_cut(const char *b, std::size_t len, std::size_t limit, bool more,
 }
 
 // The longest prefix of b[0..len) of at most limit bytes that ends where
-// a character ends: a character of the user's character set, or of GBK,
-// the console's the program was made for, where that set has one byte a
-// character or the bytes are not valid in it.
+// a character ends: a character of the user's character set; or of GBK,
+// the character set the program was made for, where the user's has one
+// byte a character or the bytes are not valid in it.
 std::size_t
 character_cut(const char *b, std::size_t len, std::size_t limit, bool more)
 {
