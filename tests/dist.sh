@@ -8,6 +8,8 @@
 set -eu
 
 what=$1 dist=$2 unpacked=$3 version=$4
+LC_ALL=C
+export LC_ALL
 deb=$dist/roster_${version}_$(dpkg --print-architecture).deb
 top=roster-$version-win64
 
@@ -15,7 +17,7 @@ fail() { echo "dist: $*" >&2; exit 1; }
 skip() { echo "dist: $*; skipped"; exit 77; }
 
 # The files under a folder, one path a line, sorted.
-files() { (cd "$1" && find . -mindepth 1 | LC_ALL=C sort); }
+files() { (cd "$1" && find . -mindepth 1 | sort); }
 # Fails unless the lines are the ones expected.
 expect_list() {
 	got=$1 what=$2

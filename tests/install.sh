@@ -6,6 +6,8 @@
 # Usage: install.sh cmake build-dir source-dir
 set -eu
 cmake=$1 build=$2 source=$3
+LC_ALL=C
+export LC_ALL
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT

@@ -7,6 +7,11 @@ if ! command -v tmux >/dev/null 2>&1; then
 	exit 77
 fi
 
+# What the program reads and prints here is ASCII; the locale is pinned so
+# that no run depends on the machine's.
+LC_ALL=C
+export LC_ALL
+
 work=$(mktemp -d)
 t() { tmux -S "$work/socket" "$@"; }
 trap 't kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
