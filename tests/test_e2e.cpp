@@ -93,8 +93,8 @@ struct wiring {
 	std::string locale_path;	// LOCPATH, for a locale made here
 };
 
-// Runs a command with its output dropped; returns whether it exited 0.
-bool
+// Runs a command with its output dropped, and waits for it.
+void
 quietly(std::vector<std::string> words)
 {
 	std::vector<char *> argv;
@@ -110,9 +110,7 @@ quietly(std::vector<std::string> words)
 		execvp(argv[0], argv.data());
 		_exit(127);
 	}
-	int status = 0;
-	waitpid(pid, &status, 0);
-	return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+	waitpid(pid, nullptr, 0);
 }
 
 // Locales that the C library does not carry ready-made are compiled the
@@ -137,6 +135,8 @@ public:
 		for (const auto &[name, source, charmap] : known) {
 			if (locale != name)
 				continue;
+			// localedef can warn, and exit 1, and still make the
+			// locale: what counts is whether the locale is there.
 			const std::string made = folder() + "/" + name;
 			if (!std::filesystem::exists(made + "/LC_CTYPE"))
 				quietly({"localedef", "-i", source, "-f", charmap,
