@@ -53,6 +53,15 @@ install(FILES ${debian_dir}/roster.1.gz
 install(FILES ${debian_dir}/copyright ${debian_dir}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
+# A stripped program keeps no .comment section (the compilers' version
+# strings) either, as Debian's own packages do not.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/roster\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()" COMPONENT program)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME roster)
 set(CPACK_PACKAGE_VENDOR "the roster authors")
