@@ -60,8 +60,8 @@ layout)
 	done
 	dpkg-deb -f "$deb" Depends | grep -q '^libc6 (>= ' ||
 	    fail "the package does not depend on the C library"
-	readelf -S "$unpacked/deb/usr/bin/roster" | grep -q -F .symtab &&
-	    fail "the packaged program is not stripped"
+	readelf -S "$unpacked/deb/usr/bin/roster" | grep -q -F -e .symtab -e .comment &&
+	    fail "the packaged program is not stripped of its symbols and .comment"
 	grep -q -x 'License: ISC' "$unpacked/deb/usr/share/doc/roster/copyright" ||
 	    fail "the copyright file does not name the ISC license"
 
