@@ -100,9 +100,13 @@ dpkg)
 	echo "dist: dpkg installs roster, which runs, and removes it"
 	;;
 source)
-	# The README's two commands, in the unpacked tree; they must still be
+	# The README's two commands, in a tree of its own, so that the checks
+	# of the unpacked one never see what they build; they must still be
 	# the README's.
-	cd "$unpacked/source/roster-$version"
+	rm -rf "$unpacked/built"
+	mkdir -p "$unpacked/built"
+	tar -xzf "$dist/roster-$version.tar.gz" -C "$unpacked/built"
+	cd "$unpacked/built/roster-$version"
 	run='cmake --preset release && cmake --build --preset release && build/release/roster'
 	test='cmake --workflow --preset dev'
 	for command in "$run" "$test"; do
