@@ -14,6 +14,10 @@ deb=$dist/roster_${version}_$(dpkg --print-architecture).deb
 top=roster-$version-win64
 
 fail() { echo "dist: $*" >&2; exit 1; }
+
+# A program given one student prints both prompts and the report line.
+one_student() { printf '1\n101 Ann 90 85 77\n' | "$@"; }
+one_student_output=$(printf 'please enter the number of the student:\nplease enter the information of the student:\n101\tAnn\t90\t85\t77\t84.00')
 skip() { echo "dist: $*; skipped"; exit 77; }
 
 # The files under a folder, one path a line, sorted.
@@ -91,8 +95,8 @@ dpkg)
 	dpkg -i "$deb" >/dev/null
 	trap 'dpkg -r roster >/dev/null 2>&1 || true' EXIT
 	[ "$(command -v roster)" = /usr/bin/roster ] || fail "no roster in PATH"
-	report=$(printf '1\n101 Ann 90 85 77\n' | roster)
-	[ "$report" = "$(printf 'please enter the number of the student:\nplease enter the information of the student:\n101\tAnn\t90\t85\t77\t84.00')" ] ||
+	report=$(one_student roster)
+	[ "$report" = "$one_student_output" ] ||
 	    fail "the installed roster printed: $report"
 	[ -f /usr/share/man/man1/roster.1.gz ] || fail "no manual page"
 	dpkg -r roster >/dev/null
@@ -113,8 +117,9 @@ source)
 		grep -q -x -F "$command" README.md ||
 		    fail "the README no longer gives \"$command\""
 	done
-	report=$(printf '1\n101 Ann 90 85 77\n' | sh -c "$run" | tail -n 1)
-	[ "$report" = "$(printf '101\tAnn\t90\t85\t77\t84.00')" ] ||
+	# The build's own output comes first.
+	report=$(one_student sh -c "$run" | tail -n 3)
+	[ "$report" = "$one_student_output" ] ||
 	    fail "the program built from the source archive printed: $report"
 	sh -c "$test"
 	echo "dist: the source archive builds, runs and passes its tests"
