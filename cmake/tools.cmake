@@ -88,3 +88,21 @@ function(roster_static_analysis)
       "${ROSTER_CPPCHECK_EXE};--enable=warning,style,performance,portability;--std=c++20;--error-exitcode=1;--quiet;--suppress=missingIncludeSystem")
   endif()
 endfunction()
+
+# The sources keep the house style of .clang-format: any line that
+# clang-format would change fails the build.  Run before committing:
+#   clang-format -i src/*.cpp src/*.h tests/*.cpp tests/*.h fuzz/*.cpp
+if(ROSTER_CHECK_FORMAT)
+  find_program(ROSTER_CLANG_FORMAT_EXE
+    NAMES clang-format clang-format-14 REQUIRED)
+  file(GLOB roster_formatted_sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
+    ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h
+    ${PROJECT_SOURCE_DIR}/fuzz/*.cpp ${PROJECT_SOURCE_DIR}/fuzz/*.h)
+  add_custom_target(format-check ALL
+    COMMAND ${ROSTER_CLANG_FORMAT_EXE} --dry-run --Werror
+      ${roster_formatted_sources}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    COMMENT "Checking the house style with clang-format"
+    VERBATIM)
+endif()

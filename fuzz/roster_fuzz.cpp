@@ -91,7 +91,8 @@ check_report(const char *out, std::size_t len)
 			check(lines == 0, "a prompt after a report line");
 			++prompts;
 		} else {
-			check(tabs == 5, "a report line without exactly five tabs");
+			check(tabs == 5,
+			    "a report line without exactly five tabs");
 			++lines;
 		}
 		tabs = 0;
@@ -119,7 +120,8 @@ check_messages(const char *err, std::size_t len)
 		    "a message without the program's name");
 		for (std::size_t k = 0; k < n; ++k) {
 			const auto b = static_cast<unsigned char>(line[k]);
-			check(b >= 0x20 && b != 0x7f, "a raw control byte in a message");
+			check(b >= 0x20 && b != 0x7f,
+			    "a raw control byte in a message");
 		}
 		const std::string_view text(line, n);
 		if (text.find(" is longer than 9 bytes; kept as ") ==

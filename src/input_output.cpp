@@ -74,8 +74,8 @@ multibyte_charset()
 {
 	if (user_charset == charset::unread) {
 		std::setlocale(LC_CTYPE, "");
-		user_charset = MB_CUR_MAX > 1 ? charset::multibyte
-					      : charset::single_byte;
+		user_charset = MB_CUR_MAX > 1 ? charset::multibyte :
+						charset::single_byte;
 	}
 	return user_charset == charset::multibyte;
 }
@@ -99,7 +99,7 @@ charset_cut(const char *b, std::size_t len, std::size_t limit, bool more,
 			break;
 		if (step == invalid || step == incomplete)
 			return false;
-		if (step == 0)	// a NUL byte
+		if (step == 0) // a NUL byte
 			step = 1;
 		n += step;
 		if (n <= limit)
@@ -266,7 +266,8 @@ read_student(std::FILE *in, std::FILE *err, student *rec, int student_no)
 {
 	return read_int(in, err, &rec->num, student_no, "the student number") &&
 	    read_name(in, err, rec->name, student_no) &&
-	    read_int(in, err, &rec->computer, student_no, "the computer mark") &&
+	    read_int(in, err, &rec->computer, student_no,
+		"the computer mark") &&
 	    read_int(in, err, &rec->math, student_no, "the math mark") &&
 	    read_int(in, err, &rec->english, student_no, "the English mark");
 }

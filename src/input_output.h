@@ -12,11 +12,11 @@
 // The result of one conversion.
 enum class scan_status {
 	ok,
-	name_cut,	// the name was longer than the field; a prefix is kept
-	end,		// end of input before the token began
-	read_error,	// the input could not be read; the errno is kept
-	not_number,	// a number was due and the token is not one
-	out_of_range,	// the number does not fit in 32 bits
+	name_cut,     // the name was longer than the field; a prefix is kept
+	end,          // end of input before the token began
+	read_error,   // the input could not be read; the errno is kept
+	not_number,   // a number was due and the token is not one
+	out_of_range, // the number does not fit in 32 bits
 };
 
 // The first bytes of the token a conversion met, kept for messages so
@@ -24,8 +24,8 @@ enum class scan_status {
 struct token {
 	char bytes[32];
 	std::size_t len;
-	bool more;	// the token went on past what bytes holds
-	int error;	// errno of a read error
+	bool more; // the token went on past what bytes holds
+	int error; // errno of a read error
 };
 
 // Skips white space, then reads an optional sign and a run of decimal

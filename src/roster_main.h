@@ -17,7 +17,7 @@ inline int Count = 0;
 
 struct student {
 	int num;
-	char name[10];	// at most 9 bytes, then a zero byte
+	char name[10]; // at most 9 bytes, then a zero byte
 	int computer;
 	int math;
 	int english;

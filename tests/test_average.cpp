@@ -12,7 +12,7 @@ namespace {
 
 struct marks_case {
 	int computer, math, english;
-	std::string text;	// the average to two decimals
+	std::string text; // the average to two decimals
 };
 
 std::ostream &
@@ -43,6 +43,7 @@ TEST_P(Average, IsTheSumOverThree)
 constexpr int int_max = 2147483647;
 constexpr int int_min = -int_max - 1;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(WorkedValues, Average, testing::Values(
     marks_case{90, 85, 77, "84.00"},
     marks_case{60, 70, 81, "70.33"},
@@ -56,8 +57,10 @@ INSTANTIATE_TEST_SUITE_P(WorkedValues, Average, testing::Values(
     marks_case{-5, -5, -5, "-5.00"},
     marks_case{int_max, 0, 0, "715827882.33"},
     marks_case{int_min, 0, 0, "-715827882.67"}));
+// clang-format on
 
 // Sums past 32 bits give the true average, not one of a wrapped sum.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(SumsBeyond32Bits, Average, testing::Values(
     marks_case{int_max, int_max, int_max, "2147483647.00"},
     marks_case{int_min, int_min, int_min, "-2147483648.00"},
@@ -65,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(SumsBeyond32Bits, Average, testing::Values(
     marks_case{int_max, 1, 0, "715827882.67"},
     marks_case{int_min, -1, 0, "-715827883.00"},
     marks_case{int_min, int_min, -1, "-1431655765.67"}));
+// clang-format on
 
 TEST(AverageSign, ASumOfZeroIsPositiveZero)
 {
@@ -78,7 +82,8 @@ TEST(AverageSign, ASumOfZeroIsPositiveZero)
 TEST(AverageSpan, TouchesOnlyTheRecordsInUse)
 {
 	for (const int count : {-1, 0, 1}) {
-		student s[2] = {{1, "A", 3, 6, 9, -1.0}, {2, "B", 1, 1, 1, -1.0}};
+		student s[2] = {{1, "A", 3, 6, 9, -1.0},
+		    {2, "B", 1, 1, 1, -1.0}};
 		Count = count;
 		average(s);
 		EXPECT_EQ(s[0].avg, count == 1 ? 6.0 : -1.0) << count;

@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,7 +26,7 @@ using namespace std::string_literals;
 struct outcome {
 	std::string out;
 	std::string err;
-	int status = -1;	// exit status, or -1 if the program did not exit
+	int status = -1; // exit status, or -1 if the program did not exit
 };
 
 // A file in the test's own temporary folder, removed afterwards.
@@ -52,9 +52,11 @@ public:
 	{
 		std::FILE *f = std::fopen(path(), "wb");
 		if (f == nullptr ||
-		    std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+		    std::fwrite(bytes.data(), 1, bytes.size(), f) !=
+			bytes.size() ||
 		    std::fclose(f) != 0)
-			throw std::runtime_error("writing a temporary file failed");
+			throw std::runtime_error(
+			    "writing a temporary file failed");
 	}
 
 	std::string read() const
@@ -62,7 +64,8 @@ public:
 		std::string bytes;
 		std::FILE *f = std::fopen(path(), "rb");
 		if (f == nullptr)
-			throw std::runtime_error("reading a temporary file failed");
+			throw std::runtime_error(
+			    "reading a temporary file failed");
 		for (int c = std::getc(f); c != EOF; c = std::getc(f))
 			bytes.push_back(static_cast<char>(c));
 		std::fclose(f);
@@ -85,12 +88,12 @@ redirect(const char *path, int flags, int fd)
 // Where the program's standard input comes from and its standard output
 // goes: a path, or a pipe to and from the test; and its locale.
 struct wiring {
-	const char *stdin_path = nullptr;	// else the input through a pipe
-	const char *stdout_path = nullptr;	// else a pipe back to the test
+	const char *stdin_path = nullptr;  // else the input through a pipe
+	const char *stdout_path = nullptr; // else a pipe back to the test
 	bool close_stdout = false;
 	std::vector<std::string> args;
-	std::string locale = "C";	// LC_ALL
-	std::string locale_path;	// LOCPATH, for a locale made here
+	std::string locale = "C"; // LC_ALL
+	std::string locale_path;  // LOCPATH, for a locale made here
 };
 
 // Runs a command with its output dropped, and waits for it.
@@ -139,8 +142,8 @@ public:
 			// locale: what counts is whether the locale is there.
 			const std::string made = folder() + "/" + name;
 			if (!std::filesystem::exists(made + "/LC_CTYPE"))
-				quietly({"localedef", "-i", source, "-f", charmap,
-				    made});
+				quietly({"localedef", "-i", source, "-f",
+				    charmap, made});
 			if (!std::filesystem::exists(made + "/LC_CTYPE"))
 				return std::nullopt;
 			return folder();
@@ -163,8 +166,8 @@ private:
 	{
 		if (dir_.empty()) {
 			const char *tmp = std::getenv("TMPDIR");
-			std::string dir = std::string(tmp != nullptr ? tmp : "/tmp") +
-			    "/roster-locales-XXXXXX";
+			std::string dir = tmp != nullptr ? tmp : "/tmp";
+			dir += "/roster-locales-XXXXXX";
 			if (mkdtemp(dir.data()) == nullptr)
 				throw std::runtime_error("mkdtemp failed");
 			dir_ = dir;
@@ -237,7 +240,8 @@ run(const std::string &input, const wiring &w)
 		else
 			dup2(out_pipe[1], 1);
 		redirect(err.path(), O_WRONLY | O_TRUNC, 2);
-		for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1]})
+		for (int fd :
+		    {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1]})
 			close(fd);
 		execvp(argv[0], argv.data());
 		_exit(127);
@@ -310,8 +314,8 @@ as_written(const std::string &lines)
 }
 
 const std::string count_prompt = "please enter the number of the student:\n";
-const std::string prompts =
-    count_prompt + "please enter the information of the student:\n";
+const std::string prompts = count_prompt +
+    "please enter the information of the student:\n";
 
 const std::string worked_input =
     "3\n101 Ann 90 85 77\n102 Ben 60 70 81\n103 Eve 59 60 60\n";
@@ -357,18 +361,22 @@ TEST_P(Program, PrintsExactlyTheExpectedBytes)
 std::string
 full_roster(bool report)
 {
+	static const char *const thirds[] = {".00", ".33", ".67"};
 	std::string text = report ? prompts : "50\n";
 	for (int i = 1; i <= 50; ++i) {
 		const std::string n = std::to_string(i);
-		text += report ? n + "\tS" + n + "\t" + n + "\t0\t0\t" +
-			std::to_string(i / 3) + (i % 3 == 0 ? ".00" : i % 3 == 1 ? ".33" : ".67") + "\n"
-			       : n + " S" + n + " " + n + " 0 0\n";
+		if (report)
+			text += n + "\tS" + n + "\t" + n + "\t0\t0\t" +
+			    std::to_string(i / 3) + thirds[i % 3] + "\n";
+		else
+			text += n + " S" + n + " " + n + " 0 0\n";
 	}
 	return text;
 }
 
-const std::string gbk_name = "\xd5\xc5\xc8\xfd";	// two GBK characters
+const std::string gbk_name = "\xd5\xc5\xc8\xfd"; // two GBK characters
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(WellFormed, Program, testing::Values(
     e2e_case{"the worked example", worked_input, worked_report, "", 0},
     e2e_case{"all on one line", "3 101 Ann 90 85 77 102 Ben 60 70 81 103 Eve 59 60 60", worked_report, "", 0},
@@ -394,7 +402,9 @@ INSTANTIATE_TEST_SUITE_P(WellFormed, Program, testing::Values(
 	"1\n1 A 1 2 3 junk\x1b[2J -99999999999999 \0\xff"s, prompts + "1\tA\t1\t2\t3\t2.00\n", "", 0},
     e2e_case{"a mark's fraction after the last token", "1\n1 A 1 2 3.5\n", prompts + "1\tA\t1\t2\t3\t2.00\n", "", 0},
     e2e_case{"a valid number longer than any buffer", "1\n" + std::string(1 << 20, '0') + "7 A 1 2 3\n", prompts + "7\tA\t1\t2\t3\t2.00\n", "", 0}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(BadCount, Program, testing::Values(
     e2e_case{"a count above 50", "51\n1 A 1 2 3\n", count_prompt, "roster: too many students: 51 (at most 50)\n", 1},
     e2e_case{"the largest count", "2147483647\n", count_prompt, "roster: too many students: 2147483647 (at most 50)\n", 1},
@@ -405,7 +415,9 @@ INSTANTIATE_TEST_SUITE_P(BadCount, Program, testing::Values(
 	"roster: expected the number of students, found \"4294967299\" (out of range)\n", 1},
     e2e_case{"a count below 32 bits", "-2147483649\n", count_prompt,
 	"roster: expected the number of students, found \"-2147483649\" (out of range)\n", 1}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(BadRecord, Program, testing::Values(
     e2e_case{"the input ends inside a record", "2\n101 Ann 90 85 77\n102 Ben 60 70",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "roster: student 2: expected the English mark, found end of input\n", 1},
@@ -428,6 +440,7 @@ INSTANTIATE_TEST_SUITE_P(BadRecord, Program, testing::Values(
 	"roster: student 1: expected the math mark, found \"" + std::string(32, '9') + "\"... (out of range)\n", 1},
     e2e_case{"control bytes are escaped", "1\n1 A 1 \x01\x1b[2J\x1f\x7f\"\\ 1\n", prompts,
 	"roster: student 1: expected the math mark, found \"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\"\n", 1}));
+// clang-format on
 
 // A one-student roster whose name is cut, read in a locale.
 e2e_case
@@ -441,6 +454,7 @@ cut_name(const char *what, const char *locale, const std::string &name,
 	    0, locale};
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(LongName, Program, testing::Values(
     e2e_case{"a name of ten bytes is cut and the record kept", "2\n1 Christophe 90 80 70\n2 Bo 1 2 3\n",
 	prompts + "1\tChristoph\t90\t80\t70\t80.00\n2\tBo\t1\t2\t3\t2.00\n",
@@ -449,12 +463,15 @@ INSTANTIATE_TEST_SUITE_P(LongName, Program, testing::Values(
     e2e_case{"a huge name is streamed past", "1\n1 " + std::string(1 << 22, 'n') + " 1 2 3\n",
 	prompts + "1\tnnnnnnnnn\t1\t2\t3\t2.00\n",
 	"roster: student 1: name \"" + std::string(32, 'n') + "\"... is longer than 9 bytes; kept as \"nnnnnnnnn\"\n", 0}));
+// clang-format on
 
 // A name is cut where a character of the locale's character set ends;
 // where that set has one byte a character (the Windows build's code pages
 // here) or the bytes are not valid in it, where a GBK character ends.
-const std::string ouyang_xiuyuan = "\xe6\xac\xa7\xe9\x98\xb3\xe4\xbf\xae\xe8\xbf\x9c";  // in UTF-8
-const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac", grin = "\xf0\x9f\x98\x80";
+const std::string ouyang_xiuyuan =
+    "\xe6\xac\xa7\xe9\x98\xb3\xe4\xbf\xae\xe8\xbf\x9c"; // in UTF-8
+const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac",
+		  grin = "\xf0\x9f\x98\x80";
 
 std::string
 times(int n, const std::string &text)
@@ -465,6 +482,7 @@ times(int n, const std::string &text)
 	return all;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Locale, Program, testing::Values(
     cut_name("UTF-8: four 3-byte characters keep three", "C.UTF-8", ouyang_xiuyuan,
 	ouyang_xiuyuan.substr(0, windows ? 8 : 9)),
@@ -488,13 +506,16 @@ INSTANTIATE_TEST_SUITE_P(Locale, Program, testing::Values(
     e2e_case{"a locale with a decimal comma: the report keeps its full stop", "1\n1 Christophe 60 70 81\n",
 	prompts + "1\tChristoph\t60\t70\t81\t70.33\n",
 	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0, "de_DE.UTF-8"}));
+// clang-format on
 
 // Text mode on Windows ends the input at a Ctrl-Z byte, as a console user
 // types it; elsewhere the byte is part of a name like any other.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(TextMode, Program, testing::Values(
     windows ? e2e_case{"a Ctrl-Z byte ends the input", "1\n1 A\x1a" "B 1 2 3\n", prompts,
 		  "roster: student 1: expected the computer mark, found end of input\n", 1}
 	    : e2e_case{"a Ctrl-Z byte is a name byte", "1\n1 A\x1a" "B 1 2 3\n", prompts + "1\tA\x1a" "B\t1\t2\t3\t2.00\n", "", 0}));
+// clang-format on
 
 TEST(ProgramStreams, PipesCarryTheSameBytesAsFiles)
 {
@@ -540,9 +561,9 @@ TEST(ProgramStreams, AnUnreadableInputIsAReadError)
 	const outcome o = run("", w);
 	EXPECT_EQ(out.read(), as_written(count_prompt));
 	// Windows names the failure to read a directory differently.
-	EXPECT_EQ(o.err, as_written(windows ?
-	    "roster: read error: Invalid argument\n" :
-	    "roster: read error: Is a directory\n"));
+	EXPECT_EQ(o.err,
+	    as_written(windows ? "roster: read error: Invalid argument\n" :
+				 "roster: read error: Is a directory\n"));
 	EXPECT_EQ(o.status, 1);
 }
 

@@ -24,17 +24,16 @@ next_token(std::FILE *in)
 {
 	char name[sizeof student::name];
 	token t{};
-	return scan_name(in, name, &t) == scan_status::end ? "(end)"
-							     : shown(t);
+	return scan_name(in, name, &t) == scan_status::end ? "(end)" : shown(t);
 }
 
 struct int_case {
 	const char *what;
 	std::string input;
 	scan_status status;
-	int value;		// stored on ok; left as it was otherwise
-	std::string seen;	// on a failure: the token a message shows
-	std::string next;	// on ok: the token that follows
+	int value;        // stored on ok; left as it was otherwise
+	std::string seen; // on a failure: the token a message shows
+	std::string next; // on ok: the token that follows
 };
 
 std::ostream &
@@ -67,6 +66,7 @@ TEST_P(ScanInt, ReadsAsTheConversionDoes)
 
 const std::string zeros(100000, '0');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Conversions, ScanInt, testing::Values(
     int_case{"plain", "42 x", scan_status::ok, 42, "", "x"},
     int_case{"every white space byte skipped", " \t\n\v\f\r42", scan_status::ok, 42, "", "(end)"},
@@ -93,13 +93,14 @@ INSTANTIATE_TEST_SUITE_P(Conversions, ScanInt, testing::Values(
     int_case{"0x85 is not white space", "\x85" "5", scan_status::not_number, 0, "\x85" "5", ""},
     int_case{"0xa0 is not white space", "\xa0" "5", scan_status::not_number, 0, "\xa0" "5", ""},
     int_case{"a NUL byte", "\0" "5"s, scan_status::not_number, 0, "\0" "5"s, ""}));
+// clang-format on
 
 struct name_case {
 	const char *what;
 	std::string input;
 	scan_status status;
-	std::string name;	// as stored, up to its zero byte
-	std::string next;	// the token that follows
+	std::string name; // as stored, up to its zero byte
+	std::string next; // the token that follows
 };
 
 std::ostream &
@@ -128,6 +129,7 @@ TEST_P(ScanName, KeepsAtMostNineBytes)
 const std::string zhang = "\xd5\xc5", li = "\xc0\xee", wang = "\xcd\xf5",
 		  zhao = "\xd5\xd4";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Conversions, ScanName, testing::Values(
     name_case{"a plain name", "Ann 90", scan_status::ok, "Ann", "90"},
     name_case{"digits after letters", "Ann90 1", scan_status::ok, "Ann90", "1"},
@@ -147,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Conversions, ScanName, testing::Values(
     name_case{"GBK: 0x80 leads no pair", "AB" + std::string(8, '\x80') + " 1", scan_status::name_cut, "AB" + std::string(7, '\x80'), "1"},
     name_case{"GBK: 0xfe leads a pair", "ABCDEFGH\xfe\x40 1", scan_status::name_cut, "ABCDEFGH", "1"},
     name_case{"GBK: 0xff leads no pair", "AB" + std::string(8, '\xff') + " 1", scan_status::name_cut, "AB" + std::string(7, '\xff'), "1"}));
+// clang-format on
 
 TEST(ScanName, EndsOnlyAtTheEndOfInput)
 {
@@ -229,7 +232,7 @@ TEST_F(RosterRead, ACountOfZeroOrBelowPutsNoRecordInUse)
 
 TEST_F(RosterRead, RefusesMoreStudentsThanTheRosterHolds)
 {
-	Count = 7;	// left from an earlier read
+	Count = 7; // left from an earlier read
 	EXPECT_FALSE(read("51 1 A 1 2 3"));
 	EXPECT_EQ(Count, 0);
 	EXPECT_EQ(out.text(), "please enter the number of the student:\n");
@@ -260,8 +263,9 @@ TEST_F(RosterRead, KeepsARecordWithALongName)
 	EXPECT_EQ(Count, 1);
 	EXPECT_STREQ(s[0].name, "Christoph");
 	EXPECT_EQ(s[0].english, 3);
-	EXPECT_EQ(err.text(), "roster: student 1: name \"Christophe\" is "
-			      "longer than 9 bytes; kept as \"Christoph\"\n");
+	EXPECT_EQ(err.text(),
+	    "roster: student 1: name \"Christophe\" is "
+	    "longer than 9 bytes; kept as \"Christoph\"\n");
 }
 
 } // namespace

@@ -21,8 +21,9 @@ TEST(Report, WritesOneTabSeparatedLinePerRecordInUse)
 	Count = 2;
 	output_stream out;
 	write_report(out.get(), s);
-	EXPECT_EQ(out.text(), "101\tAnn\t90\t85\t77\t84.00\n"
-			      "-7\tABCDEFGHI\t-1\t0\t0\t-0.33\n");
+	EXPECT_EQ(out.text(),
+	    "101\tAnn\t90\t85\t77\t84.00\n"
+	    "-7\tABCDEFGHI\t-1\t0\t0\t-0.33\n");
 }
 
 TEST(Report, IsEmptyWhenNoRecordIsInUse)
