@@ -1,12 +1,11 @@
 #include "input_output.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <limits>
+
+#include "text.h"
 
 namespace {
 
@@ -37,88 +36,6 @@ bool
 is_digit(int c)
 {
 	return c >= '0' && c <= '9';
-}
-
-bool
-is_gbk_lead(char c)
-{
-	const auto b = static_cast<unsigned char>(c);
-	return b >= 0x81 && b <= 0xfe;
-}
-
-// The longest prefix of b[0..len) of at most limit bytes that does not
-// split a GBK double-byte character (a byte 0x81-0xFE and the one after
-// it).  Pairs are counted from the start: a trail byte can look like a lead.
-std::size_t
-gbk_cut(const char *b, std::size_t len, std::size_t limit)
-{
-	std::size_t n = 0;
-	while (n < len) {
-		const std::size_t step = is_gbk_lead(b[n]) ? 2 : 1;
-		if (n + step > limit)
-			break;
-		n += step;
-	}
-	return n;
-}
-
-// Whether the user's character set has characters of more than one byte.
-// The locale's LC_CTYPE is read from the environment on the first cut
-// only, since most runs cut nothing; LC_NUMERIC is left alone, so the
-// report keeps its full stop.
-enum class charset { unread, single_byte, multibyte };
-charset user_charset = charset::unread;
-
-bool
-multibyte_charset()
-{
-	if (user_charset == charset::unread) {
-		std::setlocale(LC_CTYPE, "");
-		user_charset = MB_CUR_MAX > 1 ? charset::multibyte :
-						charset::single_byte;
-	}
-	return user_charset == charset::multibyte;
-}
-
-// Like gbk_cut, in the user's multibyte character set: sets *cut and
-// returns true if b[0..len) is made of valid characters of it.  more says
-// that the bytes are the start of a longer token, so that the last
-// character may go on past them.
-bool
-charset_cut(const char *b, std::size_t len, std::size_t limit, bool more,
-    std::size_t *cut)
-{
-	constexpr auto invalid = static_cast<std::size_t>(-1);
-	constexpr auto incomplete = static_cast<std::size_t>(-2);
-	std::mbstate_t state{};
-	std::size_t n = 0;
-	*cut = 0;
-	while (n < len) {
-		std::size_t step = std::mbrlen(b + n, len - n, &state);
-		if (step == incomplete && more)
-			break;
-		if (step == invalid || step == incomplete)
-			return false;
-		if (step == 0) // a NUL byte
-			step = 1;
-		n += step;
-		if (n <= limit)
-			*cut = n;
-	}
-	return true;
-}
-
-// The longest prefix of b[0..len) of at most limit bytes that ends where
-// a character ends: a character of the user's character set; or of GBK,
-// the character set the program was made for, where the user's has one
-// byte a character or the bytes are not valid in it.
-std::size_t
-character_cut(const char *b, std::size_t len, std::size_t limit, bool more)
-{
-	std::size_t n = 0;
-	if (multibyte_charset() && charset_cut(b, len, limit, more, &n))
-		return n;
-	return gbk_cut(b, len, limit);
 }
 
 int
@@ -164,44 +81,47 @@ finish_token(std::FILE *in, token *t)
 	}
 }
 
-// Writes bytes quoted, with control bytes escaped so that no input can
+// Adds bytes quoted, with control bytes escaped so that no input can
 // drive the terminal.  Bytes from 0x80 up pass as they are (GBK text).
 void
-put_quoted(std::FILE *err, const char *bytes, std::size_t len)
+add_quoted(text_line *l, const char *bytes, std::size_t len)
 {
-	std::fputc('"', err);
+	add(l, "\"");
 	for (std::size_t i = 0; i < len; ++i) {
 		const auto b = static_cast<unsigned char>(bytes[i]);
 		if (b < 0x20 || b == 0x7f) {
-			std::fprintf(err, "\\x%02x", b);
+			add_format(l, "\\x%02x", b);
 			continue;
 		}
 		if (b == '"' || b == '\\')
-			std::fputc('\\', err);
-		std::fputc(b, err);
+			add(l, "\\");
+		add(l, bytes + i, 1);
 	}
-	std::fputc('"', err);
+	add(l, "\"");
 }
 
 void
-put_token(std::FILE *err, const token &t)
+add_token(text_line *l, const token &t)
 {
 	if (!t.more) {
-		put_quoted(err, t.bytes, t.len);
+		add_quoted(l, t.bytes, t.len);
 		return;
 	}
-	put_quoted(err, t.bytes,
+	add_quoted(l, t.bytes,
 	    character_cut(t.bytes, t.len, sizeof t.bytes, true));
-	std::fputs("...", err);
+	add(l, "...");
 }
 
-// Student 0 stands for the count, which comes before any student.
-void
-put_prefix(std::FILE *err, int student_no)
+// The start of a message.  Student 0 stands for the count, which comes
+// before any student.
+text_line
+message(int student_no)
 {
-	std::fputs("roster: ", err);
+	text_line l;
+	add(&l, "roster: ");
 	if (student_no > 0)
-		std::fprintf(err, "student %d: ", student_no);
+		add_format(&l, "student %d: ", student_no);
+	return l;
 }
 
 // Says what the input failed on.
@@ -210,20 +130,22 @@ report_failure(std::FILE *err, int student_no, const char *field,
     scan_status status, const token &t)
 {
 	if (status == scan_status::read_error) {
-		std::fprintf(err, "roster: read error: %s\n",
-		    std::strerror(t.error));
+		text_line l = message(0);
+		add_format(&l, "read error: %s\n", std::strerror(t.error));
+		write_line(err, l);
 		return;
 	}
-	put_prefix(err, student_no);
-	std::fprintf(err, "expected %s, found ", field);
+	text_line l = message(student_no);
+	add_format(&l, "expected %s, found ", field);
 	if (status == scan_status::end) {
-		std::fputs("end of input\n", err);
-		return;
+		add(&l, "end of input");
+	} else {
+		add_token(&l, t);
+		if (status == scan_status::out_of_range)
+			add(&l, " (out of range)");
 	}
-	put_token(err, t);
-	if (status == scan_status::out_of_range)
-		std::fputs(" (out of range)", err);
-	std::fputc('\n', err);
+	add(&l, "\n");
+	write_line(err, l);
 }
 
 bool
@@ -251,13 +173,14 @@ read_name(std::FILE *in, std::FILE *err, char (&name)[sizeof student::name],
 		return false;
 	}
 	// The record is kept; say what was dropped.
-	put_prefix(err, student_no);
-	std::fputs("name ", err);
-	put_token(err, t);
-	std::fprintf(err, " is longer than %d bytes; kept as ",
+	text_line l = message(student_no);
+	add(&l, "name ");
+	add_token(&l, t);
+	add_format(&l, " is longer than %d bytes; kept as ",
 	    static_cast<int>(sizeof name) - 1);
-	put_quoted(err, name, std::strlen(name));
-	std::fputc('\n', err);
+	add_quoted(&l, name, std::strlen(name));
+	add(&l, "\n");
+	write_line(err, l);
 	return true;
 }
 
@@ -386,10 +309,13 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s)
 void
 write_report(std::FILE *out, const student *s)
 {
-	for (int i = 0; i < Count; ++i)
-		std::fprintf(out, "%d\t%s\t%d\t%d\t%d\t%.2f\n", s[i].num,
+	for (int i = 0; i < Count; ++i) {
+		text_line l;
+		add_format(&l, "%d\t%s\t%d\t%d\t%d\t%.2f\n", s[i].num,
 		    s[i].name, s[i].computer, s[i].math, s[i].english,
 		    s[i].avg);
+		write_line(out, l);
+	}
 }
 
 bool
@@ -407,12 +333,10 @@ output_student(const student *s)
 bool
 flush_output()
 {
-	// A write that failed earlier left the error flag and its errno; the
-	// flush writes out what is still buffered, or fails with an errno
-	// of its own.
-	const bool failed_before = std::ferror(stdout) != 0;
-	if (std::fflush(stdout) == 0 && !failed_before)
+	if (flush_lines(stdout))
 		return true;
-	std::fprintf(stderr, "roster: write error: %s\n", std::strerror(errno));
+	text_line l = message(0);
+	add_format(&l, "write error: %s\n", std::strerror(errno));
+	write_line(stderr, l);
 	return false;
 }

@@ -3,13 +3,15 @@
 #include "computing.h"
 #include "input_output.h"
 #include "roster_main.h"
+#include "text.h"
 
 // roster: asks how many students there are, reads a number, a name and
 // three marks (computer, math, English) for each from standard input, and
 // prints one tab-separated line per student with the average of the three
 // marks to two decimals.  Bad input is reported on standard error; the
 // exit status is 0 only when the input was read whole and the report
-// was written.
+// was written.  In a console window of its own, which would close with
+// the report, it waits for Enter before it ends.
 int
 main()
 {
@@ -19,5 +21,6 @@ main()
 	average(students);
 	output_student(students);
 	const bool written = flush_output();
+	keep_own_window();
 	return read_whole && written ? EXIT_SUCCESS : EXIT_FAILURE;
 }
