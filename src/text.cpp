@@ -120,10 +120,11 @@ add_format(text_line *l, const char *format, ...)
 	va_start(args, format);
 	const int n = std::vsnprintf(l->bytes + l->len, room, format, args);
 	va_end(args);
-	if (n <= 0)
+	// vsnprintf fails on a wide string that has no bytes in the locale;
+	// on success it keeps a byte for its terminating NUL, which is not
+	// part of the line.
+	if (n < 0)
 		return;
-	// vsnprintf keeps a byte for its terminating NUL, which is not part
-	// of the line.
 	const auto wrote = static_cast<std::size_t>(n);
 	l->len += wrote < room ? wrote : room - 1;
 }
@@ -382,7 +383,8 @@ character_cut(const char *b, std::size_t len, std::size_t limit, bool more)
 void
 write_line(std::FILE *stream, const text_line &l)
 {
-	std::fwrite(l.bytes, 1, l.len, stream);
+	// The program's only thread writes: the stream's lock buys nothing.
+	fwrite_unlocked(l.bytes, 1, l.len, stream);
 }
 
 bool

@@ -33,7 +33,9 @@ std::size_t code_page_cut(unsigned code_page, const char *b, std::size_t len,
 // line the program writes fits.
 struct text_line {
 	std::size_t len = 0;
-	char bytes[512];
+	// Only bytes[0..len) are ever read: clearing the rest would cost
+	// more than writing the line.
+	char bytes[512]; // NOLINT(cppcoreguidelines-pro-type-member-init)
 };
 
 void add(text_line *l, const char *bytes, std::size_t n);

@@ -159,7 +159,9 @@ private:
 	};
 	static constexpr recipe known[] = {
 	    {"zh_CN.GBK", "zh_CN", "GBK"},
+	    {"zh_CN.UTF-8", "zh_CN", "UTF-8"},
 	    {"de_DE.UTF-8", "de_DE", "UTF-8"},
+	    {"de_DE.ISO-8859-1", "de_DE", "ISO-8859-1"},
 	};
 
 	const std::string &folder()
@@ -341,14 +343,23 @@ operator<<(std::ostream &os, const e2e_case &c)
 
 class Program : public testing::TestWithParam<e2e_case> {};
 
+// Under wine, the locale that every run of the table is given instead of
+// its own, if one is: wine sets the Windows code pages from it.  The table
+// holds for any locale whose ANSI code page cuts as GBK does (1252, 936).
+#ifdef ROSTER_WINE_LOCALE
+const char *const wine_locale = ROSTER_WINE_LOCALE;
+#else
+const char *const wine_locale = nullptr;
+#endif
+
 TEST_P(Program, PrintsExactlyTheExpectedBytes)
 {
 	const e2e_case &c = GetParam();
 	wiring w;
-	w.locale = c.locale;
+	w.locale = wine_locale != nullptr ? wine_locale : c.locale;
 	const std::optional<std::string> path = locales.path_for(w.locale);
 	if (!path)
-		GTEST_SKIP() << "localedef cannot make the locale " << c.locale
+		GTEST_SKIP() << "localedef cannot make the locale " << w.locale
 			     << ": Debian's locales package holds its sources";
 	w.locale_path = *path;
 	const outcome o = run_with_files(c.input, w);
@@ -496,6 +507,7 @@ INSTANTIATE_TEST_SUITE_P(Locale, Program, testing::Values(
     cut_name("C locale, UTF-8 bytes: cut as GBK", "C", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 8)),
     cut_name("GBK locale: a GBK character, 0xFE as lead byte too, is never split", "zh_CN.GBK",
 	"AB" + gbk_name + "\xcd\xf5\xfe\x40", "AB" + gbk_name + "\xcd\xf5"),
+    cut_name("Latin-1 locale: one byte a character, so cut as GBK", "de_DE.ISO-8859-1", "Abcdefgh\xe9x", "Abcdefgh"),
     e2e_case{"UTF-8: a NUL byte in a name is one character", "1\n1 " + euro + "\0"s + euro + euro + "x 1 2 3\n",
 	prompts + "1\t" + euro + "\t1\t2\t3\t2.00\n",
 	"roster: student 1: name \"" + euro + "\\x00" + euro + euro + "x\" is longer than 9 bytes; kept as \"" + euro + "\"\n",

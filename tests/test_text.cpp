@@ -46,6 +46,15 @@ TEST(TextLine, DropsWhatDoesNotFit)
 	EXPECT_GE(formatted.len, sizeof formatted.bytes - 1);
 }
 
+TEST(TextLine, AFormatThatFailsAddsNothing)
+{
+	text_line l;
+	add(&l, "a");
+	// A lone surrogate is no character, in the C locale or any other.
+	add_format(&l, "%ls", L"\xd800");
+	EXPECT_EQ(text(l), "a");
+}
+
 #ifdef _WIN32
 
 struct cut_case {
