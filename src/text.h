@@ -30,12 +30,12 @@ std::size_t code_page_cut(unsigned code_page, const char *b, std::size_t len,
 
 // One line of output, composed whole before it is written, so that no
 // line reaches a console in pieces.  What does not fit is dropped; every
-// line the program writes fits.
+// line the program writes fits.  Only bytes[0..len) are ever read:
+// clearing the rest would cost more than writing the line.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 struct text_line {
 	std::size_t len = 0;
-	// Only bytes[0..len) are ever read: clearing the rest would cost
-	// more than writing the line.
-	char bytes[512]; // NOLINT(cppcoreguidelines-pro-type-member-init)
+	char bytes[512];
 };
 
 void add(text_line *l, const char *bytes, std::size_t n);
