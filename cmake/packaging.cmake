@@ -75,6 +75,11 @@ the average of the three marks to two decimals. It works the same at a
 terminal, on a file or through a pipe, reports bad input on standard
 error and exits 1 when the input was not read whole.]])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross-build says which Debian architecture it is for; CPack would
+# take this machine's.
+if(ROSTER_DEBIAN_ARCH)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ROSTER_DEBIAN_ARCH})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -27,8 +27,14 @@ if(ROSTER_HARDENING)
   target_compile_options(roster_instrumentation INTERFACE
     -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3 -D_GLIBCXX_ASSERTIONS
     -fstack-protector-strong -fstack-clash-protection)
+  # Control-flow protection in the processor's own form: Intel's CET on
+  # x86, pointer authentication and branch targets on 64-bit ARM; 32-bit
+  # ARM has none.
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
     target_compile_options(roster_instrumentation INTERFACE -fcf-protection)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "aarch64|arm64")
+    target_compile_options(roster_instrumentation INTERFACE
+      -mbranch-protection=standard)
   endif()
   if(NOT WIN32 AND NOT APPLE)
     target_link_options(roster_instrumentation INTERFACE

@@ -3,14 +3,18 @@
 # layout, the package installed with dpkg, and the source archive built
 # and tested with the README's commands.
 #
-# Usage: dist.sh unpack|checksums|lintian|layout|dpkg|source
+# Usage: dist.sh unpack|checksums|lintian|layout|arch|dpkg|source
 #                dist-dir unpacked-dir version
 set -eu
 
 what=$1 dist=$2 unpacked=$3 version=$4
 LC_ALL=C
 export LC_ALL
-deb=$dist/roster_${version}_$(dpkg --print-architecture).deb
+# The packages: this machine's, which dpkg installs here, and the ARM ones.
+native=$(dpkg --print-architecture)
+architectures="$native arm64 armhf"
+deb_of() { echo "$dist/roster_${version}_$1.deb"; }
+deb=$(deb_of "$native")
 top=roster-$version-win64
 
 fail() { echo "dist: $*" >&2; exit 1; }
@@ -34,8 +38,10 @@ $got"
 case $what in
 unpack)
 	rm -rf "$unpacked"
-	mkdir -p "$unpacked/deb" "$unpacked/zip" "$unpacked/source"
-	dpkg-deb -x "$deb" "$unpacked/deb"
+	mkdir -p "$unpacked/zip" "$unpacked/source"
+	for arch in $architectures; do
+		dpkg-deb -x "$(deb_of "$arch")" "$unpacked/deb-$arch"
+	done
 	unzip -q "$dist/$top.zip" -d "$unpacked/zip"
 	tar -xzf "$dist/roster-$version.tar.gz" -C "$unpacked/source"
 	echo "dist: unpacked into $unpacked"
@@ -43,31 +49,41 @@ unpack)
 checksums)
 	cd "$dist"
 	sha256sum -c SHA256SUMS
-	[ "$(sed 's/^[0-9a-f]*  //' SHA256SUMS)" = "$(printf '%s\n' "${deb##*/}" "$top.zip" "roster-$version.tar.gz")" ] ||
-	    fail "SHA256SUMS does not list the three release files"
+	listed=$(for arch in $architectures; do basename "$(deb_of "$arch")"; done
+	    printf '%s\n' "$top.zip" "roster-$version.tar.gz")
+	[ "$(sed 's/^[0-9a-f]*  //' SHA256SUMS)" = "$listed" ] ||
+	    fail "SHA256SUMS does not list the five release files"
 	;;
 lintian)
 	command -v lintian >/dev/null 2>&1 || skip "lintian is not installed"
-	lintian --fail-on error,warning "$deb"
-	echo "dist: lintian finds no error and no warning"
+	for arch in $architectures; do
+		lintian --fail-on error,warning "$(deb_of "$arch")"
+	done
+	echo "dist: lintian finds no error and no warning in the packages"
 	;;
 layout)
-	expect_list "$(files "$unpacked/deb")" "the package" \
-	    ./usr ./usr/bin ./usr/bin/roster ./usr/share ./usr/share/doc \
-	    ./usr/share/doc/roster ./usr/share/doc/roster/changelog.gz \
-	    ./usr/share/doc/roster/copyright ./usr/share/man \
-	    ./usr/share/man/man1 ./usr/share/man/man1/roster.1.gz
-	for field in "Package: roster" "Version: $version" "Section: utils" \
-	    "Maintainer: the roster authors <roster@example.org>"; do
-		dpkg-deb -f "$deb" | grep -q -x -F "$field" ||
-		    fail "the package's control file lacks \"$field\""
+	# Every package holds the same files and fields but its architecture,
+	# and depends on the C library as Debian's own packages do.
+	for arch in $architectures; do
+		package=$(deb_of "$arch") tree=$unpacked/deb-$arch
+		expect_list "$(files "$tree")" "the $arch package" \
+		    ./usr ./usr/bin ./usr/bin/roster ./usr/share ./usr/share/doc \
+		    ./usr/share/doc/roster ./usr/share/doc/roster/changelog.gz \
+		    ./usr/share/doc/roster/copyright ./usr/share/man \
+		    ./usr/share/man/man1 ./usr/share/man/man1/roster.1.gz
+		for field in "Package: roster" "Version: $version" \
+		    "Architecture: $arch" "Section: utils" \
+		    "Maintainer: the roster authors <roster@example.org>"; do
+			dpkg-deb -f "$package" | grep -q -x -F "$field" ||
+			    fail "the $arch package's control file lacks \"$field\""
+		done
+		dpkg-deb -f "$package" Depends | grep -q -x -E 'libc6 \(>= 2\.[0-9]+\)' ||
+		    fail "the $arch package depends on \"$(dpkg-deb -f "$package" Depends)\", not on libc6 (>= 2.N)"
+		readelf -S "$tree/usr/bin/roster" | grep -q -F -e .symtab -e .comment &&
+		    fail "the $arch package's program is not stripped of its symbols and .comment"
+		grep -q -x 'License: ISC' "$tree/usr/share/doc/roster/copyright" ||
+		    fail "the $arch package's copyright file does not name the ISC license"
 	done
-	dpkg-deb -f "$deb" Depends | grep -q '^libc6 (>= ' ||
-	    fail "the package does not depend on the C library"
-	readelf -S "$unpacked/deb/usr/bin/roster" | grep -q -F -e .symtab -e .comment &&
-	    fail "the packaged program is not stripped of its symbols and .comment"
-	grep -q -x 'License: ISC' "$unpacked/deb/usr/share/doc/roster/copyright" ||
-	    fail "the copyright file does not name the ISC license"
 
 	expect_list "$(files "$unpacked/zip")" "the zip" ./$top \
 	    ./$top/LICENSE.txt ./$top/MANUAL.txt ./$top/README.txt \
@@ -87,6 +103,28 @@ layout)
 		    fail "the source archive holds $unwanted"
 	done
 	echo "dist: the package, the zip and the source archive hold what they should"
+	;;
+arch)
+	# The ARM packages' programs are built for the machines they name, as
+	# their own binutils read them.
+	for arch in arm64 armhf; do
+		case $arch in
+		arm64) triplet=aarch64-linux-gnu class=ELF64 machine=AArch64 ;;
+		armhf) triplet=arm-linux-gnueabihf class=ELF32 machine=ARM ;;
+		esac
+		command -v "$triplet-readelf" >/dev/null 2>&1 ||
+		    skip "$triplet-readelf is not installed (Debian package binutils-$triplet)"
+		header=$("$triplet-readelf" -h "$unpacked/deb-$arch/usr/bin/roster")
+		echo "$header" | grep -q -E "Class: +$class\$" ||
+		    fail "the $arch program is not $class"
+		echo "$header" | grep -q -E "Machine: +$machine\$" ||
+		    fail "the $arch program is not for $machine"
+		if [ "$arch" = armhf ]; then
+			echo "$header" | grep -q -F 'hard-float ABI' ||
+			    fail "the armhf program does not use the hard-float ABI"
+		fi
+	done
+	echo "dist: the ARM programs are built for 64-bit ARM and for 32-bit ARM with hard floats"
 	;;
 dpkg)
 	[ "$(id -u)" = 0 ] || skip "installing a package needs root"
@@ -125,6 +163,6 @@ source)
 	echo "dist: the source archive builds, runs and passes its tests"
 	;;
 *)
-	fail "usage: dist.sh unpack|checksums|lintian|layout|dpkg|source dist-dir unpacked-dir version"
+	fail "usage: dist.sh unpack|checksums|lintian|layout|arch|dpkg|source dist-dir unpacked-dir version"
 	;;
 esac

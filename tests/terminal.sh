@@ -5,6 +5,8 @@
 # is refused at once.
 #
 # Usage: terminal.sh path/to/roster   (exits 77, "skipped", without tmux)
+# ROSTER_RUNNER, if set, is a command put before the program (an emulator
+# and its options), split at blanks.
 set -eu
 
 roster=$1
@@ -25,8 +27,8 @@ idle_after() {
 # background job's standard input would otherwise be /dev/null.
 start() {
 	t -f /dev/null new-session -d -s "$1" -x 100 -y 30 sh -c \
-	    'exec 3<&0; "$0" <&3 3<&- & echo $! >"$1"; wait $!; echo "[exit $?]"; sleep 600' \
-	    "$roster" "$work/$1.pid"
+	    'exec 3<&0; $2 "$0" <&3 3<&- & echo $! >"$1"; wait $!; echo "[exit $?]"; sleep 600' \
+	    "$roster" "$work/$1.pid" "${ROSTER_RUNNER:-}"
 	await "$1" "the count prompt" shows "$1" '^please enter the number of the student:$'
 	await "$1" "the program's pid" test -s "$work/$1.pid"
 	pid=$(cat "$work/$1.pid")
