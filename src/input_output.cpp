@@ -204,18 +204,20 @@ read_count(std::FILE *in, std::FILE *err, int *n)
 		return false;
 	if (*n <= Maxsize)
 		return true;
-	std::fprintf(err, "roster: too many students: %d (at most %d)\n", *n,
-	    Maxsize);
+	text_line l = message(0);
+	add_format(&l, "too many students: %d (at most %d)\n", *n, Maxsize);
+	write_line(err, l);
 	return false;
 }
 
 void
 put_line(const char *text, std::FILE *out)
 {
-	std::fputs(text, out);
-	std::fputc('\n', out);
+	text_line l;
+	add(&l, text);
+	add(&l, "\n");
+	write_line(out, l);
 }
-
 } // namespace
 
 scan_status
