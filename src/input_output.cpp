@@ -195,6 +195,71 @@ read_student(std::FILE *in, std::FILE *err, student *rec, int student_no)
 	    read_int(in, err, &rec->english, student_no, "the English mark");
 }
 
+// Reads past a UTF-8 byte order mark at the start of the input, which
+// some editors save and which is no token; reads nothing if the input
+// starts otherwise.  Returns ok then; utf16 for a UTF-16 mark, after which
+// nothing is read; and not_number, with seen holding the token, for bytes
+// that start a mark but are none, which the count would fail on as well.
+scan_status
+skip_byte_order_mark(std::FILE *in, token *seen)
+{
+	*seen = token{};
+	int c = next_byte(in);
+	const char *mark = nullptr;
+	switch (c) {
+	case 0xef:
+		mark = "\xef\xbb\xbf";
+		break;
+	case 0xff:
+		mark = "\xff\xfe";
+		break;
+	case 0xfe:
+		mark = "\xfe\xff";
+		break;
+	default:
+		// The common case: one byte read, and put back.
+		if (c != EOF)
+			std::ungetc(c, in);
+		return scan_status::ok;
+	}
+	keep(seen, c);
+	while (seen->len < std::strlen(mark)) {
+		c = next_byte(in);
+		if (c != static_cast<unsigned char>(mark[seen->len]))
+			break;
+		keep(seen, c);
+	}
+	if (seen->len == std::strlen(mark))
+		return mark[0] == '\xef' ? scan_status::ok : scan_status::utf16;
+	// No mark, but the start of a token that is no number.
+	if (c != EOF && !is_space(c)) {
+		keep(seen, c);
+		finish_token(in, seen);
+	}
+	return scan_status::not_number;
+}
+
+// Reads past a byte order mark; says what is wrong with one that is not
+// UTF-8's.
+bool
+read_start(std::FILE *in, std::FILE *err)
+{
+	token t{};
+	const scan_status status = skip_byte_order_mark(in, &t);
+	if (status == scan_status::ok)
+		return true;
+	if (status == scan_status::utf16) {
+		text_line l = message(0);
+		add(&l,
+		    "the input is UTF-16 text; save it as UTF-8 or in the "
+		    "system's code page\n");
+		write_line(err, l);
+		return false;
+	}
+	report_failure(err, 0, "the number of students", status, t);
+	return false;
+}
+
 // Reads the count and refuses one the roster cannot hold before any
 // record is asked for.
 bool
@@ -294,7 +359,7 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s)
 {
 	put_line(count_prompt, out);
 	int n = 0;
-	if (!read_count(in, err, &n)) {
+	if (!read_start(in, err) || !read_count(in, err, &n)) {
 		Count = 0;
 		return false;
 	}

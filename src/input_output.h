@@ -17,6 +17,7 @@ enum class scan_status {
 	read_error,   // the input could not be read; the errno is kept
 	not_number,   // a number was due and the token is not one
 	out_of_range, // the number does not fit in 32 bits
+	utf16,        // the input starts with a UTF-16 byte order mark
 };
 
 // The first bytes of the token a conversion met, kept for messages so

@@ -520,6 +520,36 @@ INSTANTIATE_TEST_SUITE_P(Locale, Program, testing::Values(
 	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0, "de_DE.UTF-8"}));
 // clang-format on
 
+// Editors on Windows may save a byte order mark first.  UTF-8's is read
+// past; UTF-16's is named, and nothing after it is read; a mark's bytes
+// anywhere else, or the start of one that goes no further, read as any
+// other bytes.
+const std::string utf8_mark = "\xef\xbb\xbf";
+const std::string utf16_message =
+    "roster: the input is UTF-16 text; save it as UTF-8 or in the "
+    "system's code page\n";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(ByteOrderMark, Program, testing::Values(
+    e2e_case{"UTF-16, little-endian", "\xff\xfe" "2\0\n\0" "1\0 \0A\0"s, count_prompt, utf16_message, 1},
+    e2e_case{"UTF-16, big-endian", "\xfe\xff" "\0" "2\0\n\0" "1\0 \0A"s, count_prompt, utf16_message, 1},
+    e2e_case{"UTF-8, LF line ends", utf8_mark + worked_input, worked_report, "", 0},
+    e2e_case{"UTF-8, CR LF line ends", utf8_mark + "2\r\n1 Ann 90 80 70\r\n2 Ben 60 70 80\r\n",
+	prompts + "1\tAnn\t90\t80\t70\t80.00\n2\tBen\t60\t70\t80\t70.00\n", "", 0},
+    e2e_case{"UTF-8, then white space before the count", utf8_mark + " \r\n\t" + worked_input, worked_report, "", 0},
+    e2e_case{"UTF-8 mark alone", utf8_mark, count_prompt, "roster: expected the number of students, found end of input\n", 1},
+    e2e_case{"a mark's bytes in a name are the name's", "2\n1 " + utf8_mark + "Ann 1 2 3\n2 \xff\xfe" "B 4 5 6\n",
+	prompts + "1\t" + utf8_mark + "Ann\t1\t2\t3\t2.00\n2\t\xff\xfe" "B\t4\t5\t6\t5.00\n", "", 0},
+    e2e_case{"a second UTF-8 mark is no count", utf8_mark + utf8_mark + "3\n", count_prompt,
+	"roster: expected the number of students, found \"" + utf8_mark + "3\"\n", 1},
+    e2e_case{"the start of a mark, then more: a token as before", "\xef\xbbX 1\n", count_prompt,
+	"roster: expected the number of students, found \"\xef\xbbX\"\n", 1},
+    e2e_case{"the start of a mark, then the end", "\xef\xbb", count_prompt,
+	"roster: expected the number of students, found \"\xef\xbb\"\n", 1},
+    e2e_case{"the start of a UTF-16 mark, then white space", "\xff 2\n", count_prompt,
+	"roster: expected the number of students, found \"\xff\"\n", 1}));
+// clang-format on
+
 // Text mode on Windows ends the input at a Ctrl-Z byte, as a console user
 // types it; elsewhere the byte is part of a name like any other.
 // clang-format off
