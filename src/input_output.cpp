@@ -222,14 +222,15 @@ skip_byte_order_mark(std::FILE *in, token *seen)
 			std::ungetc(c, in);
 		return scan_status::ok;
 	}
+	const std::size_t size = std::strlen(mark);
 	keep(seen, c);
-	while (seen->len < std::strlen(mark)) {
+	while (seen->len < size) {
 		c = next_byte(in);
 		if (c != static_cast<unsigned char>(mark[seen->len]))
 			break;
 		keep(seen, c);
 	}
-	if (seen->len == std::strlen(mark))
+	if (seen->len == size)
 		return mark[0] == '\xef' ? scan_status::ok : scan_status::utf16;
 	// No mark, but the start of a token that is no number.
 	if (c != EOF && !is_space(c)) {
@@ -283,6 +284,7 @@ put_line(const char *text, std::FILE *out)
 	add(&l, "\n");
 	write_line(out, l);
 }
+
 } // namespace
 
 scan_status
