@@ -31,10 +31,8 @@ double_byte_cut(const char *b, std::size_t len, std::size_t limit, Lead is_lead)
 {
 	std::size_t n = 0;
 	while (n < len) {
-		const std::size_t step = is_lead(
-					     static_cast<unsigned char>(b[n])) ?
-		    2 :
-		    1;
+		const bool pair = is_lead(static_cast<unsigned char>(b[n]));
+		const std::size_t step = pair ? 2 : 1;
 		if (n + step > limit)
 			break;
 		n += step;
@@ -56,9 +54,10 @@ gbk_cut(const char *b, std::size_t len, std::size_t limit)
 constexpr auto invalid = static_cast<std::size_t>(-1);
 constexpr auto incomplete = static_cast<std::size_t>(-2);
 
-// Like gbk_cut, in a multibyte character set whose decoder length gives
-// the bytes of the character at b[0..n): sets *cut and returns true if
-// b[0..len) is made of valid characters of it.
+// Like gbk_cut, in a multibyte character set whose decoder,
+// length(at, n), says how many bytes the character at at[0..n) takes:
+// sets *cut and returns true if b[0..len) is made of valid characters of
+// it.
 template <typename Length>
 bool
 decoded_cut(const char *b, std::size_t len, std::size_t limit, bool more,
