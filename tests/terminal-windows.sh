@@ -66,14 +66,16 @@ expect_lines() {
 	    fail "$session" "expected these lines on the screen:$(printf '\n  %s' "$@")"
 }
 
-# The program ends with these lines on the screen; alone at its console,
-# it first asks for Enter and waits for it.
+# The program has ended with exactly these lines on the screen.
 expect_screen() {
 	session=$1
 	shift
 	await "$session" "the program to end" ended "$session"
 	expect_lines "$session" "$@"
 }
+# Alone at its console, the program asks for Enter and waits: the screen
+# holds these lines and the question, and the program has not ended.
+# Then Enter is pressed.
 expect_question() {
 	session=$1
 	shift
