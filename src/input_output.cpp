@@ -196,14 +196,16 @@ read_student(std::FILE *in, std::FILE *err, student *rec, int student_no)
 }
 
 // Reads past a UTF-8 byte order mark at the start of the input, which
-// some editors save and which is no token; reads nothing if the input
-// starts otherwise.  Returns ok then; utf16 for a UTF-16 mark, after which
-// nothing is read; and not_number, with seen holding the token, for bytes
-// that start a mark but are none, which the count would fail on as well.
+// some editors save and which is no token, and declares the input UTF-8
+// (declare_utf8_input); reads nothing if the input starts otherwise.  Returns
+// ok then; utf16 for a UTF-16 mark, after which nothing is read; and
+// not_number, with seen holding the token, for bytes that start a mark but are
+// none, which the count would fail on as well.
 scan_status
 skip_byte_order_mark(std::FILE *in, token *seen)
 {
 	*seen = token{};
+	declare_utf8_input(false);
 	int c = next_byte(in);
 	const char *mark = nullptr;
 	switch (c) {
@@ -230,8 +232,12 @@ skip_byte_order_mark(std::FILE *in, token *seen)
 			break;
 		keep(seen, c);
 	}
+	if (seen->len == size && mark[0] == '\xef') {
+		declare_utf8_input(true);
+		return scan_status::ok;
+	}
 	if (seen->len == size)
-		return mark[0] == '\xef' ? scan_status::ok : scan_status::utf16;
+		return scan_status::utf16;
 	// No mark, but the start of a token that is no number.
 	if (c != EOF && !is_space(c)) {
 		keep(seen, c);

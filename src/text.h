@@ -1,32 +1,38 @@
 // Text as the platform has it: where a text of the user's may be cut
-// without splitting a character, and how a finished line reaches its
-// stream, the Windows console included.
+// without splitting a character, lines composed whole, and how a finished
+// line reaches its stream, the Windows console included.  Composing is
+// common to every platform (text.cpp); the rest is each platform's own
+// (text_unix.cpp, text_windows.cpp).
 #ifndef TEXT_H
 #define TEXT_H
 
 #include <cstddef>
 #include <cstdio>
 
-// The longest prefix of b[0..len) of at most limit bytes that ends where a
-// character of the user's character set ends; or of GBK, the character set
-// the program was made for, where the user's has one byte a character or
-// the bytes are not valid in it.  more says that the bytes are the start
-// of a longer text, so that the last character may go on past them.
+// The longest prefix of b[0..len) of at most limit bytes that ends where
+// a character ends, in the encoding the bytes are most likely in.  more
+// says that the bytes are the start of a longer text, so that the last
+// character may go on past them.  In this order:
 //
-// The user's character set is, on Windows, the console's input code page
-// when standard input is a console and the ANSI code page otherwise; on
-// other systems, that of the locale (LC_CTYPE, read from the environment
-// on the first cut only, since most runs cut nothing).
+// - UTF-8, if the input declared itself UTF-8 (declare_utf8_input) and
+//   the bytes are valid UTF-8;
+// - the user's character set, where it is certain: on Windows, the
+//   console's input code page when standard input is a console, which
+//   then decides alone (code_page_cut); on other systems, the locale's
+//   (LC_CTYPE, read from the environment on the first cut only, since
+//   most runs cut nothing) if it has characters of more than one byte and
+//   the bytes are valid in it;
+// - UTF-8, if the bytes are valid UTF-8;
+// - on Windows, the system's ANSI code page (code_page_cut); elsewhere
+//   GB18030, which is GBK's rule too, the encoding the program was made
+//   for.
 std::size_t character_cut(const char *b, std::size_t len, std::size_t limit,
     bool more);
 
-#ifdef _WIN32
-// character_cut in a given Windows code page: one of double-byte
-// characters (936, 950, 932, 949) cuts where its characters end, 65001 as
-// UTF-8, and any other as GBK.
-std::size_t code_page_cut(unsigned code_page, const char *b, std::size_t len,
-    std::size_t limit, bool more);
-#endif
+// Says whether the input began with a UTF-8 byte order mark, which
+// declares every name UTF-8, whatever the user's character set, and, at a
+// Windows console, every line shown.
+void declare_utf8_input(bool declared);
 
 // One line of output, composed whole before it is written, so that no
 // line reaches a console in pieces.  What does not fit is dropped; every
@@ -46,13 +52,18 @@ void add(text_line *l, const char *text);
 // Writes a line, which ends in a line feed, to stream.  To a file or a
 // pipe the bytes go as they are (through the C runtime's text mode on
 // Windows).  At a Windows console they are taken in the console's output
-// code page and shown as the characters they are, with a CR LF line end;
-// a byte not valid in the code page shows as U+FFFD.
+// code page, or in UTF-8 if the input declared itself UTF-8, and shown as
+// the characters they are, with a CR LF line end; a byte not valid there
+// shows as U+FFFD.
 void write_line(std::FILE *stream, const text_line &l);
 
 // Writes out what stream still buffers.  Returns whether every line
 // written to it has reached it; if not, errno says why.
 bool flush_lines(std::FILE *stream);
+
+// flush_lines for what the C library wrote, which each platform's
+// flush_lines builds on.
+bool flush_stream(std::FILE *stream);
 
 // A console window of the program's own, as one started from Explorer
 // has, closes, report and all, the moment the program ends: there, this

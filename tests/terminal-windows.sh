@@ -13,12 +13,14 @@
 # as in a window opened from Explorer: it asks for Enter before it ends.
 # Started from cmd, it is not, and it does not.
 #
-# Usage: terminal-windows.sh dialogue|cp936|cp65001|cp437 wine.sh roster.exe
+# Usage: terminal-windows.sh SCENARIO wine.sh roster.exe
 #   dialogue  a class of two, a bad record, and the question before the
 #             window closes, which disregards what was typed before it
 #   cp936     the Chinese console (wine in a zh_CN.UTF-8 locale)
 #   cp65001   a console switched to UTF-8 with chcp 65001, under cmd
 #   cp437     the English console (wine in the C.UTF-8 locale)
+#   cp936-file  a roster saved in UTF-8, read from a file under cmd at the
+#             Chinese console: with a byte order mark, and without one
 # In each code page, one name that fits and one that is cut show on the
 # screen as they were typed.  Exits 77, "skipped", without tmux or where
 # the locale cannot be made.
@@ -27,12 +29,15 @@ set -eu
 scenario=$1 wine=$2 roster=$3
 . "$(dirname "$0")/tmux.sh"
 
+# A path as cmd takes it, on wine's drive Z.
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+
 # Starts the program in a session, in a locale, straight from the
 # terminal or, given a command for cmd before it, under cmd.
 start() {
 	session=$1 locale=$2 before=${3:-}
 	if [ -n "$before" ]; then
-		set -- "$wine" run cmd /c "$before & Z:$(printf '%s' "$roster" | tr / '\\')"
+		set -- "$wine" run cmd /c "$before & $(windows_path "$roster")"
 	else
 		set -- "$wine" run "$roster"
 	fi
@@ -119,6 +124,16 @@ class_in() {
 	echo "terminal: names show as typed at a console in code page ${session#cp}"
 }
 
+# Runs a command line under cmd at a console, in a locale, and waits for
+# it to end.
+cmd_in() {
+	session=$1 locale=$2 line=$3
+	t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+	    env LC_ALL="$locale" LOCPATH="$work/locales" sh -c \
+	    '"$@"; echo "[exit $?]"; sleep 600' sh "$wine" run cmd /c "$line"
+	await "$session" "the program to end" ended "$session"
+}
+
 case $scenario in
 dialogue)
 	# A class of two, typed a line at a time.
@@ -161,8 +176,32 @@ cp65001)
 cp437)
 	class_in cp437 C.UTF-8 '' 'Renée' 'Marie-Hélène' 'Marie-Hél'
 	;;
+cp936-file)
+	make_locale zh_CN UTF-8
+	exe=$(windows_path "$roster")
+	# Saved as Notepad's "UTF-8 with BOM" does: every line shows as
+	# UTF-8, and the long name keeps whole UTF-8 characters.
+	printf '\357\273\2772\r\n1 欧阳 90 85 77\r\n2 欧阳修远山 60 70 81\r\n' >"$work/marked.txt"
+	cmd_in marked zh_CN.UTF-8 "$exe < $(windows_path "$work/marked.txt")"
+	expect_lines marked "$count_prompt" "$record_prompt" \
+	    'roster: student 2: name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"' \
+	    '1 欧阳 90 85 77 84.00' '2 欧阳修 60 70 81 70.33' '[exit 0]'
+	# Without the mark the console takes the bytes in its own code page,
+	# as type shows the same file: the report line is the file's line
+	# with the average after it.
+	printf '1\r\n1 欧阳 90 85 77\r\n' >"$work/plain.txt"
+	file=$(windows_path "$work/plain.txt")
+	cmd_in plain zh_CN.UTF-8 "type $file & $exe < $file"
+	typed=$(words plain | sed -n 2p)
+	case $typed in
+	'1 欧阳 90 85 77' | '1 ?'*) fail plain "type showed \"$typed\", not the UTF-8 bytes in code page 936" ;;
+	esac
+	expect_lines plain 1 "$typed" "$count_prompt" "$record_prompt" \
+	    "$typed 84.00" '[exit 0]'
+	echo "terminal: a UTF-8 file shows as UTF-8 with a byte order mark, and in code page 936 without"
+	;;
 *)
-	echo "usage: terminal-windows.sh dialogue|cp936|cp65001|cp437 wine.sh roster.exe" >&2
+	echo "usage: terminal-windows.sh dialogue|cp936|cp65001|cp437|cp936-file wine.sh roster.exe" >&2
 	exit 2
 	;;
 esac

@@ -159,6 +159,7 @@ private:
 	};
 	static constexpr recipe known[] = {
 	    {"zh_CN.GBK", "zh_CN", "GBK"},
+	    {"zh_CN.GB18030", "zh_CN", "GB18030"},
 	    {"zh_CN.UTF-8", "zh_CN", "UTF-8"},
 	    {"de_DE.UTF-8", "de_DE", "UTF-8"},
 	    {"de_DE.ISO-8859-1", "de_DE", "ISO-8859-1"},
@@ -327,7 +328,7 @@ const std::string worked_report = prompts +
     "103\tEve\t59\t60\t60\t59.67\n";
 
 struct e2e_case {
-	const char *what;
+	std::string what;
 	std::string input;
 	std::string out;
 	std::string err;
@@ -352,9 +353,11 @@ const char *const wine_locale = ROSTER_WINE_LOCALE;
 const char *const wine_locale = nullptr;
 #endif
 
-TEST_P(Program, PrintsExactlyTheExpectedBytes)
+// Runs a case, its input from a file and its output to one, or both
+// through pipes, and checks what the program wrote and its exit status.
+void
+check_case(const e2e_case &c, bool pipes)
 {
-	const e2e_case &c = GetParam();
 	wiring w;
 	w.locale = wine_locale != nullptr ? wine_locale : c.locale;
 	const std::optional<std::string> path = locales.path_for(w.locale);
@@ -362,10 +365,15 @@ TEST_P(Program, PrintsExactlyTheExpectedBytes)
 		GTEST_SKIP() << "localedef cannot make the locale " << w.locale
 			     << ": Debian's locales package holds its sources";
 	w.locale_path = *path;
-	const outcome o = run_with_files(c.input, w);
+	const outcome o = pipes ? run(c.input, w) : run_with_files(c.input, w);
 	EXPECT_EQ(o.out, as_written(c.out));
 	EXPECT_EQ(o.err, as_written(c.err));
 	EXPECT_EQ(o.status, c.status);
+}
+
+TEST_P(Program, PrintsExactlyTheExpectedBytes)
+{
+	check_case(GetParam(), false);
 }
 
 // A full roster, the number, name and marks taken from the index.
@@ -453,15 +461,19 @@ INSTANTIATE_TEST_SUITE_P(BadRecord, Program, testing::Values(
 	"roster: student 1: expected the math mark, found \"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\"\n", 1}));
 // clang-format on
 
-// A one-student roster whose name is cut, read in a locale.
+// A one-student roster whose name is cut, read in a locale.  A name of
+// more than 32 bytes shows in the message as its view: its first bytes,
+// cut where a character ends, and "...".
 e2e_case
 cut_name(const char *what, const char *locale, const std::string &name,
-    const std::string &kept)
+    const std::string &kept, const std::string &view = "")
 {
+	const std::string shown = view.empty() ? "\"" + name + "\"" :
+						 "\"" + view + "\"...";
 	return {what, "1\n1 " + name + " 1 2 3\n",
 	    prompts + "1\t" + kept + "\t1\t2\t3\t2.00\n",
-	    "roster: student 1: name \"" + name +
-		"\" is longer than 9 bytes; kept as \"" + kept + "\"\n",
+	    "roster: student 1: name " + shown +
+		" is longer than 9 bytes; kept as \"" + kept + "\"\n",
 	    0, locale};
 }
 
@@ -476,9 +488,11 @@ INSTANTIATE_TEST_SUITE_P(LongName, Program, testing::Values(
 	"roster: student 1: name \"" + std::string(32, 'n') + "\"... is longer than 9 bytes; kept as \"nnnnnnnnn\"\n", 0}));
 // clang-format on
 
-// A name is cut where a character of the locale's character set ends;
-// where that set has one byte a character (the Windows build's code pages
-// here) or the bytes are not valid in it, where a GBK character ends.
+// A name is cut where a character ends: in the locale's character set
+// where it has characters of more than one byte and the name is valid in
+// it; else in UTF-8 where the name is valid UTF-8; else by GB18030's rule,
+// which is GBK's too.  The Windows build, its input a file, tries UTF-8
+// first, then its ANSI code page (1252, 936), which cuts as GB18030.
 const std::string ouyang_xiuyuan =
     "\xe6\xac\xa7\xe9\x98\xb3\xe4\xbf\xae\xe8\xbf\x9c"; // in UTF-8
 const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac",
@@ -495,30 +509,99 @@ times(int n, const std::string &text)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Locale, Program, testing::Values(
-    cut_name("UTF-8: four 3-byte characters keep three", "C.UTF-8", ouyang_xiuyuan,
-	ouyang_xiuyuan.substr(0, windows ? 8 : 9)),
-    cut_name("UTF-8: 1-, 2-, 3- and 4-byte characters", "C.UTF-8", "a" + e_acute + euro + grin + "b",
-	windows ? "a" + e_acute + euro + grin.substr(0, 3) : "a" + e_acute + euro),
+    cut_name("UTF-8: four 3-byte characters keep three", "C.UTF-8", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9)),
+    cut_name("UTF-8: 1-, 2-, 3- and 4-byte characters", "C.UTF-8", "a" + e_acute + euro + grin + "b", "a" + e_acute + euro),
     cut_name("UTF-8: a 4-byte character that ends at the ninth byte is kept", "C.UTF-8",
 	e_acute + euro + grin + "x", e_acute + euro + grin),
-    cut_name("UTF-8 locale, GBK bytes: cut as GBK", "C.UTF-8", gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name),
-    cut_name("UTF-8 locale, a name that ends inside a character: cut as GBK", "C.UTF-8",
+    cut_name("UTF-8 locale, GBK bytes: cut by GBK's pairs", "C.UTF-8", gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name),
+    cut_name("UTF-8 locale, a name that ends inside a character: cut by GBK's pairs", "C.UTF-8",
 	"ABCDEFGH" + euro.substr(0, 2), "ABCDEFGH"),
-    cut_name("C locale, UTF-8 bytes: cut as GBK", "C", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 8)),
+    cut_name("C locale, UTF-8 bytes: cut as UTF-8", "C", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9)),
     cut_name("GBK locale: a GBK character, 0xFE as lead byte too, is never split", "zh_CN.GBK",
 	"AB" + gbk_name + "\xcd\xf5\xfe\x40", "AB" + gbk_name + "\xcd\xf5"),
-    cut_name("Latin-1 locale: one byte a character, so cut as GBK", "de_DE.ISO-8859-1", "Abcdefgh\xe9x", "Abcdefgh"),
+    cut_name("Latin-1 locale: one byte a character, and not UTF-8, so cut by GBK's pairs", "de_DE.ISO-8859-1",
+	"Abcdefgh\xe9x", "Abcdefgh"),
+    cut_name("GB18030 locale, UTF-8 bytes that are GB18030 too: the locale decides (a file on Windows: UTF-8)",
+	"zh_CN.GB18030", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, windows ? 9 : 8)),
+    cut_name("GBK locale, UTF-8 bytes that are not GBK: cut as UTF-8", "zh_CN.GBK", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9)),
     e2e_case{"UTF-8: a NUL byte in a name is one character", "1\n1 " + euro + "\0"s + euro + euro + "x 1 2 3\n",
 	prompts + "1\t" + euro + "\t1\t2\t3\t2.00\n",
 	"roster: student 1: name \"" + euro + "\\x00" + euro + euro + "x\" is longer than 9 bytes; kept as \"" + euro + "\"\n",
 	0, "C.UTF-8"},
     e2e_case{"UTF-8: a long token in a message is cut between characters", "1\n1 A 1 " + times(11, euro) + " 1\n",
-	prompts, "roster: student 1: expected the math mark, found \"" + times(10, euro) +
-	(windows ? euro.substr(0, 2) : "") + "\"...\n", 1, "C.UTF-8"},
+	prompts, "roster: student 1: expected the math mark, found \"" + times(10, euro) + "\"...\n", 1, "C.UTF-8"},
     e2e_case{"a locale with a decimal comma: the report keeps its full stop", "1\n1 Christophe 60 70 81\n",
 	prompts + "1\tChristoph\t60\t70\t81\t70.33\n",
 	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0, "de_DE.UTF-8"}));
 // clang-format on
+
+// A roster as it really comes, in UTF-8, GBK or GB18030, whatever the
+// locale: each row runs in the C, zh_CN.GBK and zh_CN.GB18030 locales,
+// through pipes.  A character of GB18030 takes four bytes where a lead
+// byte 0x81-0xFE is followed by a digit.  The UTF-8 names here end in an
+// odd number of bytes 0x80 and up, so that they are not GBK or GB18030
+// as well.
+struct encoding_row {
+	const char *what;
+	std::string name;
+	std::string kept;
+	// The message's view of a name of more than 32 bytes.
+	std::string view = "";
+	// The first 32 bytes of UTF-8 text, where a token is longer, are
+	// pairs of GB18030 too, and so cut as such in a Chinese locale: a row
+	// whose name is such runs in the C locale only.
+	bool c_only = false;
+};
+
+const std::string ou_gbk = "\xc5\xb7", yang_gbk = "\xd1\xf4",
+		  xiu_gbk = "\xd0\xde", yuan_gbk = "\xd4\xb6",
+		  shan_gbk = "\xc9\xbd";
+const std::string rare = "\x82\x35\x87\x39", // U+4DB6, four bytes
+    ji = "\x95\x34\xb2\x35";                 // U+20BB7, past U+FFFF
+const std::string ji_utf8 = "\xf0\xa0\xae\xb7", shan = "\xe5\xb1\xb1";
+
+// clang-format off
+const encoding_row encoding_rows[] = {
+    {"GB18030: a four-byte character across the edge, after pairs", ou_gbk + yang_gbk + xiu_gbk + rare, ou_gbk + yang_gbk + xiu_gbk},
+    {"GB18030: one past U+FFFF across the edge", "AB" + ou_gbk + yang_gbk + ji, "AB" + ou_gbk + yang_gbk},
+    {"GB18030: a four-byte character before the edge", rare + "ABCDEF", rare + "ABCDE"},
+    {"GB18030: a four-byte character that ends at the ninth byte", "ABCDE" + rare + "X", "ABCDE" + rare},
+    {"GB18030: a four-byte character one byte past the edge", "ABCDEFG" + rare, "ABCDEFG"},
+    {"GB18030: a four-byte character after the edge", "ABCDEFGHI" + rare, "ABCDEFGHI"},
+    {"GB18030: digits after a pair are plain digits", ou_gbk + yang_gbk + xiu_gbk + "12345", ou_gbk + yang_gbk + xiu_gbk + "123"},
+    {"GB18030: a four-byte character across the end of the message's view", "AB" + times(8, rare), "AB" + rare, "AB" + times(7, rare)},
+    {"GBK: five characters keep four", ou_gbk + yang_gbk + xiu_gbk + yuan_gbk + shan_gbk, ou_gbk + yang_gbk + xiu_gbk + yuan_gbk},
+    {"GBK: a pair across the end of the message's view", "A" + times(16, ou_gbk), "A" + times(4, ou_gbk), "A" + times(15, ou_gbk)},
+    {"UTF-8: five characters keep three", ouyang_xiuyuan + shan, ouyang_xiuyuan.substr(0, 9)},
+    {"UTF-8: a 4-byte character across the edge", "ABCDEF" + ji_utf8 + euro, "ABCDEF"},
+    {"UTF-8: a 4-byte character across the end of the message's view", "AB" + times(8, grin), "AB" + grin, "AB" + times(7, grin), true},
+};
+// clang-format on
+
+// The message shows a long name's first 32 bytes, cut where a character
+// ends as the name is.
+std::vector<e2e_case>
+encoding_cases()
+{
+	const char *const locales_run[] = {"C", "zh_CN.GBK", "zh_CN.GB18030"};
+	std::vector<e2e_case> cases;
+	for (const encoding_row &row : encoding_rows) {
+		for (int i = 0; i < (row.c_only ? 1 : 3); ++i) {
+			e2e_case c = cut_name("", locales_run[i], row.name,
+			    row.kept, row.view);
+			c.what = std::string(row.what) + ", " + locales_run[i];
+			cases.push_back(c);
+		}
+	}
+	return cases;
+}
+
+class Encodings : public testing::TestWithParam<e2e_case> {};
+
+TEST_P(Encodings, CutsANameBetweenCharacters) { check_case(GetParam(), true); }
+
+INSTANTIATE_TEST_SUITE_P(Roster, Encodings,
+    testing::ValuesIn(encoding_cases()));
 
 // Editors on Windows may save a byte order mark first.  UTF-8's is read
 // past; UTF-16's is named, and nothing after it is read; a mark's bytes
@@ -544,10 +627,30 @@ INSTANTIATE_TEST_SUITE_P(ByteOrderMark, Program, testing::Values(
 	"roster: expected the number of students, found \"" + utf8_mark + "3\"\n", 1},
     e2e_case{"the start of a mark, then more: a token as before", "\xef\xbbX 1\n", count_prompt,
 	"roster: expected the number of students, found \"\xef\xbbX\"\n", 1},
+    e2e_case{"the start of a mark, then a longer token: the whole token shown", "\xef\xbbXYZ 1\n", count_prompt,
+	"roster: expected the number of students, found \"\xef\xbbXYZ\"\n", 1},
     e2e_case{"the start of a mark, then the end", "\xef\xbb", count_prompt,
 	"roster: expected the number of students, found \"\xef\xbb\"\n", 1},
     e2e_case{"the start of a UTF-16 mark, then white space", "\xff 2\n", count_prompt,
 	"roster: expected the number of students, found \"\xff\"\n", 1}));
+// clang-format on
+
+// A UTF-8 mark declares every name UTF-8, even where the locale's
+// character set would take it otherwise; a name that is not UTF-8 all the
+// same is cut as it would be without the mark.
+e2e_case
+marked(e2e_case c)
+{
+	c.input = utf8_mark + c.input;
+	return c;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(DeclaredUtf8, Program, testing::Values(
+    marked(cut_name("GB18030 locale, UTF-8 bytes that are GB18030 too: cut as UTF-8", "zh_CN.GB18030",
+	ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9))),
+    marked(cut_name("GBK bytes all the same: cut by GBK's pairs", "C.UTF-8",
+	gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name))));
 // clang-format on
 
 // Text mode on Windows ends the input at a Ctrl-Z byte, as a console user

@@ -1,0 +1,244 @@
+// Where a name is cut, and how a line is stepped through for a console, in
+// each encoding and kind of Windows code page: rules on bytes, so they run
+// on every platform.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "encoding.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+// The code pages as GetCPInfo gives them: the lead bytes of the double-byte
+// ones, none for the others (54936 has characters of up to four bytes, and
+// GetCPInfo lists no lead bytes for it).  The Windows build checks these
+// against Windows's own (test_text.cpp).
+const code_page cp65001{65001, {}};
+const code_page cp54936{54936, {}};
+const code_page cp936{936, {0x81, 0xfe}};
+const code_page cp950{950, {0x81, 0xfe}};
+const code_page cp949{949, {0x81, 0xfe}};
+const code_page cp932{932, {0x81, 0x9f, 0xe0, 0xfc}};
+const code_page cp1252{1252, {}};
+// Lead bytes in every range that GetCPInfo has room for, with no zero
+// after them.
+const code_page six_ranges{1,
+    {0x81, 0x81, 0x83, 0x83, 0x85, 0x85, 0x87, 0x87, 0x89, 0x89, 0x8b, 0x8b}};
+const code_page cp437{437, {}};
+
+// GBK (936) for four surnames; a character of four bytes of GB18030, and
+// one past U+FFFF; a kana in Shift-JIS (932), a Big5 (950) and a Korean
+// (949) character; UTF-8 for the same surnames and a few more.
+const std::string zhang = "\xd5\xc5", li = "\xc0\xee", wang = "\xcd\xf5",
+		  zhao = "\xd5\xd4";
+const std::string ou_gbk = "\xc5\xb7", yang_gbk = "\xd1\xf4",
+		  xiu_gbk = "\xd0\xde";
+const std::string rare = "\x82\x35\x87\x39", ji = "\x95\x34\xb2\x35";
+const std::string hiragana_a = "\x82\xa0", big5_one = "\xa4\x40",
+		  hangul_ga = "\xb0\xa1";
+const std::string ou = "\xe6\xac\xa7", yang = "\xe9\x98\xb3",
+		  xiu = "\xe4\xbf\xae", yuan = "\xe8\xbf\x9c";
+const std::string euro = "\xe2\x82\xac", e_acute = "\xc3\xa9",
+		  grin = "\xf0\x9f\x98\x80";
+
+std::string
+times(int n, const std::string &text)
+{
+	std::string all;
+	while (n-- > 0)
+		all += text;
+	return all;
+}
+
+struct cut_case {
+	const char *what;
+	code_page cp;
+	std::string bytes;
+	std::string kept;
+	std::size_t limit = 9; // the name; 32 is the view of a token
+	bool more = false;     // the bytes are the start of a longer token
+};
+
+std::ostream &
+operator<<(std::ostream &os, const cut_case &c)
+{
+	return os << c.what;
+}
+
+class CodePageCut : public testing::TestWithParam<cut_case> {};
+
+TEST_P(CodePageCut, KeepsWholeCharacters)
+{
+	const cut_case &c = GetParam();
+	const std::size_t n = code_page_cut(c.cp, c.bytes.data(),
+	    c.bytes.size(), c.limit, c.more);
+	EXPECT_EQ(c.bytes.substr(0, n), c.kept);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Gb18030, CodePageCut, testing::Values(
+    cut_case{"936: five GBK characters keep four", cp936, zhang + li + wang + zhao + zhang, zhang + li + wang + zhao},
+    cut_case{"936: a character across the ninth byte is dropped whole", cp936, "ABCDEFGH" + zhang, "ABCDEFGH"},
+    cut_case{"936: 0x80 is a character of its own", cp936, "A" + std::string(9, '\x80'), "A" + std::string(8, '\x80')},
+    cut_case{"936: pairs are counted from the start", cp936, "AB" + std::string(9, '\x81'), "AB" + std::string(6, '\x81')},
+    cut_case{"936: 0xff leads nothing", cp936, "AB" + std::string(8, '\xff'), "AB" + std::string(7, '\xff')},
+    cut_case{"936: a four-byte character before the edge", cp936, rare + "ABCDEF", rare + "ABCDE"},
+    cut_case{"936: a four-byte character that ends at the ninth byte", cp936, "ABCDE" + rare + "X", "ABCDE" + rare},
+    cut_case{"936: a four-byte character across the edge, after pairs", cp936, ou_gbk + yang_gbk + xiu_gbk + rare, ou_gbk + yang_gbk + xiu_gbk},
+    cut_case{"936: one past U+FFFF across the edge", cp936, "AB" + ou_gbk + yang_gbk + ji, "AB" + ou_gbk + yang_gbk},
+    cut_case{"936: a four-byte character one byte past the edge", cp936, "ABCDEFG" + rare, "ABCDEFG"},
+    cut_case{"936: a four-byte character after the edge", cp936, "ABCDEFGHI" + rare, "ABCDEFGHI"},
+    cut_case{"936: digits after a pair are plain digits", cp936, ou_gbk + yang_gbk + xiu_gbk + "12345", ou_gbk + yang_gbk + xiu_gbk + "123"},
+    cut_case{"936: a lead byte and a digit at the end of a long token", cp936, "ABCDEFGH\x81" "5", "ABCDEFGH"},
+    cut_case{"936: the view of a token keeps whole four-byte characters", cp936, "AB" + times(7, rare) + "\x82\x35", "AB" + times(7, rare), 32, true},
+    cut_case{"936: the view of a token keeps whole pairs", cp936, "A" + times(15, ou_gbk) + "\xc5", "A" + times(15, ou_gbk), 32, true},
+    cut_case{"54936: as 936", cp54936, ou_gbk + yang_gbk + xiu_gbk + rare, ou_gbk + yang_gbk + xiu_gbk},
+    cut_case{"1252: GB18030's rule, as for GBK text", cp1252, "Abcdefgh\xe9x", "Abcdefgh"},
+    cut_case{"1252: GB18030's rule for four-byte characters", cp1252, "AB" + ou_gbk + yang_gbk + ji, "AB" + ou_gbk + yang_gbk},
+    cut_case{"437: no byte leads anything", cp437, "Abcdefghij", "Abcdefghi"}));
+
+INSTANTIATE_TEST_SUITE_P(DoubleByte, CodePageCut, testing::Values(
+    cut_case{"950: a Big5 character across the ninth byte", cp950, "ABCDEFGH" + big5_one, "ABCDEFGH"},
+    cut_case{"950: a digit after a lead byte is a trail byte", cp950, "ABCDEF\xa4" "5\xa4\x40", "ABCDEF\xa4" "5"},
+    cut_case{"949: a Korean character across the ninth byte", cp949, "ABCDEFGH" + hangul_ga, "ABCDEFGH"},
+    cut_case{"932: a kana across the ninth byte", cp932, "ABCDEFGH" + hiragana_a, "ABCDEFGH"},
+    cut_case{"932: half-width kana take one byte each", cp932, std::string(10, '\xb1'), std::string(9, '\xb1')},
+    cut_case{"932: lead bytes in its second range", cp932, "ABCDEFG\xe0\x40\xe0\x40", "ABCDEFG\xe0\x40"},
+    cut_case{"932: the view of a token that ends where a character does", cp932, "AB" + times(15, hiragana_a), "AB" + times(15, hiragana_a), 32, true},
+    cut_case{"six ranges of lead bytes, as many as Windows gives", six_ranges, "\x8b\x8c\x8c" "ABCDEFG", "\x8b\x8c\x8c" "ABCDEF"}));
+
+INSTANTIATE_TEST_SUITE_P(Utf8, CodePageCut, testing::Values(
+    cut_case{"65001: four 3-byte characters keep three", cp65001, ou + yang + xiu + yuan, ou + yang + xiu},
+    cut_case{"65001: 1-, 2-, 3- and 4-byte characters", cp65001, "a" + e_acute + euro + grin + "b", "a" + e_acute + euro},
+    cut_case{"65001: a 4-byte character that ends at the ninth byte", cp65001, e_acute + euro + grin + "x", e_acute + euro + grin},
+    cut_case{"65001: a 4-byte character after the edge", cp65001, "ABCDEFGHI" + grin, "ABCDEFGHI"},
+    cut_case{"65001: 4-byte characters of every first byte", cp65001, "\xf1\x80\x80\x80\xf4\x8f\xbf\xbf" "xy", "\xf1\x80\x80\x80\xf4\x8f\xbf\xbf" "x"},
+    cut_case{"65001: GBK bytes are cut as GB18030", cp65001, zhang + li + wang + zhao + wang, zhang + li + wang + zhao},
+    cut_case{"65001: GB18030 bytes are cut as GB18030", cp65001, ou_gbk + yang_gbk + xiu_gbk + rare, ou_gbk + yang_gbk + xiu_gbk},
+    cut_case{"65001: a surrogate is not a character", cp65001, "ABCDEFG\xed\xa0\x80", "ABCDEFG\xed\xa0"},
+    cut_case{"65001: an overlong form is not a character", cp65001, "ABCDEFG\xe0\x80\x80", "ABCDEFG\xe0\x80"},
+    cut_case{"65001: past U+10FFFF is not a character", cp65001, "ABCDEF\xf4\x90\x80\x80", "ABCDEF\xf4\x90\x80"},
+    cut_case{"65001: a continuation byte first is not a character", cp65001, "\x80" "ABCDEFGHI", "\x80" "ABCDEFGH"},
+    cut_case{"65001: a token that ends inside a character", cp65001, euro + euro + euro + "\xe2\x82", euro + euro + euro.substr(0, 2)},
+    cut_case{"65001: the start of a longer token may end inside one", cp65001, euro + euro + euro + "\xe2\x82", euro + euro + euro, 9, true},
+    cut_case{"65001: the view of a token keeps whole characters", cp65001, times(10, euro) + "\xe2\x82", times(10, euro), 32, true},
+    cut_case{"65001: the view of a token with a 4-byte character across its end", cp65001, times(7, grin) + "AB" + "\xf0\x9f", times(7, grin) + "AB", 32, true}));
+// clang-format on
+
+TEST(Utf8Cut, SaysWhetherTheBytesAreUtf8)
+{
+	std::size_t n = 99;
+	EXPECT_TRUE(
+	    utf8_cut((ou + yang + xiu + yuan).data(), 12, 9, false, &n));
+	EXPECT_EQ(n, 9U);
+	// GBK and GB18030 text of a few characters is not valid UTF-8.
+	for (const std::string &name : {zhang + li + wang + zhao + zhang,
+		 ou_gbk + yang_gbk + xiu_gbk + rare,
+		 "AB" + ou_gbk + yang_gbk + ji}) {
+		EXPECT_FALSE(utf8_cut(name.data(), name.size(), 9, false, &n))
+		    << name;
+	}
+	// Empty text is valid, and keeps nothing.
+	EXPECT_TRUE(utf8_cut("", 0, 9, false, &n));
+	EXPECT_EQ(n, 0U);
+}
+
+TEST(Gb18030Cut, TakesEveryRunOfBytes)
+{
+	const std::string all_bytes = [] {
+		std::string s;
+		for (int b = 1; b < 256; ++b)
+			s += static_cast<char>(b);
+		return s;
+	}();
+	// Whatever the bytes, the cut fits and ends where a character does.
+	for (std::size_t limit = 0; limit < 40; ++limit) {
+		const std::size_t n = gb18030_cut(all_bytes.data(),
+		    all_bytes.size(), limit);
+		EXPECT_LE(n, limit);
+		std::size_t at = 0;
+		while (at < n)
+			at += gb18030_length(all_bytes.data() + at,
+			    all_bytes.size() - at);
+		EXPECT_EQ(at, n) << "limit " << limit;
+	}
+}
+
+// How a line is split into characters for a console, as the lengths of
+// its characters in turn.
+std::vector<std::size_t>
+steps(const code_page &cp, const std::string &line)
+{
+	std::vector<std::size_t> lengths;
+	std::size_t i = 0;
+	while (i < line.size()) {
+		const std::size_t n = code_page_length(cp, line.data() + i,
+		    line.size() - i);
+		lengths.push_back(n);
+		i += n;
+	}
+	return lengths;
+}
+
+using lengths = std::vector<std::size_t>;
+
+TEST(CodePageLength, StepsAWholeCharacterAtATime)
+{
+	// GB18030 in 54936 and 936: one, two or four bytes.
+	EXPECT_EQ(steps(cp54936, "1\t" + ou_gbk + rare + "A" + ji + "\n"),
+	    (lengths{1, 1, 2, 4, 1, 4, 1}));
+	EXPECT_EQ(steps(cp936, ou_gbk + "5" + rare), (lengths{2, 1, 4}));
+	// UTF-8 in 65001.
+	EXPECT_EQ(steps(cp65001, "a" + e_acute + euro + grin),
+	    (lengths{1, 2, 3, 4}));
+	// Pairs at the lead bytes of another double-byte code page.
+	EXPECT_EQ(steps(cp932, "A" + hiragana_a + "\xb1"), (lengths{1, 2, 1}));
+	EXPECT_EQ(steps(cp950, big5_one + "5"), (lengths{2, 1}));
+	// One byte a character in any other.
+	EXPECT_EQ(steps(cp1252, "A\xe9" + ou_gbk), (lengths{1, 1, 1, 1}));
+}
+
+TEST(CodePageLength, TakesACharacterCutShortOneByteAtATime)
+{
+	// A lead byte, or the start of a four-byte character, that the line
+	// ends inside.  (A lead byte takes the byte after it, whatever it is:
+	// the converter says whether the two make a character.)
+	EXPECT_EQ(steps(cp54936, "A\x82\x35\x87"), (lengths{1, 1, 1, 1}));
+	EXPECT_EQ(steps(cp54936, "\x81\t"), (lengths{2}));
+	EXPECT_EQ(steps(cp936, "A\x81"), (lengths{1, 1}));
+	EXPECT_EQ(steps(cp932, "A\x81"), (lengths{1, 1}));
+	// Bytes that are not UTF-8.
+	EXPECT_EQ(steps(cp65001,
+		      "\xe2\x82"
+		      "A\xff" +
+			  yang_gbk),
+	    (lengths{1, 1, 1, 1, 1, 1}));
+}
+
+#ifdef _WIN32
+// The code pages above are Windows's own.  Wine has no 54936.
+TEST(CodePage, TheTablesAreWindowsOwn)
+{
+	for (const code_page &cp :
+	    {cp65001, cp54936, cp936, cp950, cp949, cp932, cp1252, cp437}) {
+		CPINFO info{};
+		if (GetCPInfo(cp.number, &info) == 0) {
+			EXPECT_EQ(cp.number, 54936U)
+			    << "no code page " << cp.number;
+			continue;
+		}
+		for (std::size_t i = 0; i < sizeof cp.lead_bytes; ++i)
+			EXPECT_EQ(info.MaxCharSize == 2 ? info.LeadByte[i] : 0,
+			    cp.lead_bytes[i])
+			    << cp.number << ", byte " << i;
+	}
+}
+#endif
+
+} // namespace
