@@ -15,7 +15,8 @@ native=$(dpkg --print-architecture)
 architectures="$native arm64 armhf"
 deb_of() { echo "$dist/roster_${version}_$1.deb"; }
 deb=$(deb_of "$native")
-top=roster-$version-win64
+# The Windows zips, by the folder each holds.
+tops="roster-$version-win32 roster-$version-win64"
 
 fail() { echo "dist: $*" >&2; exit 1; }
 
@@ -42,7 +43,9 @@ unpack)
 	for arch in $architectures; do
 		dpkg-deb -x "$(deb_of "$arch")" "$unpacked/deb-$arch"
 	done
-	unzip -q "$dist/$top.zip" -d "$unpacked/zip"
+	for top in $tops; do
+		unzip -q "$dist/$top.zip" -d "$unpacked/zip"
+	done
 	tar -xzf "$dist/roster-$version.tar.gz" -C "$unpacked/source"
 	echo "dist: unpacked into $unpacked"
 	;;
@@ -50,9 +53,10 @@ checksums)
 	cd "$dist"
 	sha256sum -c SHA256SUMS
 	listed=$(for arch in $architectures; do basename "$(deb_of "$arch")"; done
-	    printf '%s\n' "$top.zip" "roster-$version.tar.gz")
+	    printf '%s\n' roster-$version-win64.zip roster-$version-win32.zip \
+		"roster-$version.tar.gz")
 	[ "$(sed 's/^[0-9a-f]*  //' SHA256SUMS)" = "$listed" ] ||
-	    fail "SHA256SUMS does not list the five release files"
+	    fail "SHA256SUMS does not list the six release files"
 	;;
 lintian)
 	command -v lintian >/dev/null 2>&1 || skip "lintian is not installed"
@@ -85,14 +89,20 @@ layout)
 		    fail "the $arch package's copyright file does not name the ISC license"
 	done
 
-	expect_list "$(files "$unpacked/zip")" "the zip" ./$top \
-	    ./$top/LICENSE.txt ./$top/MANUAL.txt ./$top/README.txt \
-	    ./$top/roster.exe
-	for text in LICENSE README MANUAL; do
-		lf=$(grep -c '' "$unpacked/zip/$top/$text.txt")
-		crlf=$(grep -c "$(printf '\r')\$" "$unpacked/zip/$top/$text.txt")
-		[ "$lf" -gt 0 ] && [ "$lf" = "$crlf" ] ||
-		    fail "$text.txt does not end every line with CR LF"
+	set --
+	for top in $tops; do
+		set -- "$@" ./$top ./$top/LICENSE.txt ./$top/MANUAL.txt \
+		    ./$top/README.txt ./$top/roster.exe
+	done
+	expect_list "$(files "$unpacked/zip")" "the zips" "$@"
+	for top in $tops; do
+		for text in LICENSE README MANUAL; do
+			file=$unpacked/zip/$top/$text.txt
+			lf=$(grep -c '' "$file")
+			crlf=$(grep -c "$(printf '\r')\$" "$file")
+			[ "$lf" -gt 0 ] && [ "$lf" = "$crlf" ] ||
+			    fail "$top's $text.txt does not end every line with CR LF"
+		done
 	done
 
 	source=$unpacked/source
@@ -102,7 +112,7 @@ layout)
 		[ ! -e "$source/roster-$version/$unwanted" ] ||
 		    fail "the source archive holds $unwanted"
 	done
-	echo "dist: the package, the zip and the source archive hold what they should"
+	echo "dist: the packages, the zips and the source archive hold what they should"
 	;;
 arch)
 	# The ARM packages' programs are built for the machines they name, as

@@ -376,6 +376,16 @@ TEST_P(Program, PrintsExactlyTheExpectedBytes)
 	check_case(GetParam(), false);
 }
 
+// Each table of cases runs whole, but where a start of the program costs
+// most of a minute (the 32-bit Windows build under wine and qemu): there,
+// ROSTER_E2E_SAMPLE runs a row of each kind, picked at the end.
+#ifdef ROSTER_E2E_SAMPLE
+#define ROSTER_TABLE(suite, rows)
+#else
+#define ROSTER_TABLE(suite, rows)                                              \
+	INSTANTIATE_TEST_SUITE_P(suite, Program, testing::ValuesIn(rows))
+#endif
+
 // A full roster, the number, name and marks taken from the index.
 std::string
 full_roster(bool report)
@@ -396,7 +406,7 @@ full_roster(bool report)
 const std::string gbk_name = "\xd5\xc5\xc8\xfd"; // two GBK characters
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(WellFormed, Program, testing::Values(
+const std::vector<e2e_case> well_formed = {
     e2e_case{"the worked example", worked_input, worked_report, "", 0},
     e2e_case{"all on one line", "3 101 Ann 90 85 77 102 Ben 60 70 81 103 Eve 59 60 60", worked_report, "", 0},
     e2e_case{"records split over lines, CRLF ends",
@@ -420,11 +430,12 @@ INSTANTIATE_TEST_SUITE_P(WellFormed, Program, testing::Values(
     e2e_case{"input after the last token is never read",
 	"1\n1 A 1 2 3 junk\x1b[2J -99999999999999 \0\xff"s, prompts + "1\tA\t1\t2\t3\t2.00\n", "", 0},
     e2e_case{"a mark's fraction after the last token", "1\n1 A 1 2 3.5\n", prompts + "1\tA\t1\t2\t3\t2.00\n", "", 0},
-    e2e_case{"a valid number longer than any buffer", "1\n" + std::string(1 << 20, '0') + "7 A 1 2 3\n", prompts + "7\tA\t1\t2\t3\t2.00\n", "", 0}));
+    e2e_case{"a valid number longer than any buffer", "1\n" + std::string(1 << 20, '0') + "7 A 1 2 3\n", prompts + "7\tA\t1\t2\t3\t2.00\n", "", 0}};
 // clang-format on
+ROSTER_TABLE(WellFormed, well_formed);
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(BadCount, Program, testing::Values(
+const std::vector<e2e_case> bad_count = {
     e2e_case{"a count above 50", "51\n1 A 1 2 3\n", count_prompt, "roster: too many students: 51 (at most 50)\n", 1},
     e2e_case{"the largest count", "2147483647\n", count_prompt, "roster: too many students: 2147483647 (at most 50)\n", 1},
     e2e_case{"no input at all", "", count_prompt, "roster: expected the number of students, found end of input\n", 1},
@@ -433,11 +444,12 @@ INSTANTIATE_TEST_SUITE_P(BadCount, Program, testing::Values(
     e2e_case{"a count past 32 bits", "4294967299\n", count_prompt,
 	"roster: expected the number of students, found \"4294967299\" (out of range)\n", 1},
     e2e_case{"a count below 32 bits", "-2147483649\n", count_prompt,
-	"roster: expected the number of students, found \"-2147483649\" (out of range)\n", 1}));
+	"roster: expected the number of students, found \"-2147483649\" (out of range)\n", 1}};
 // clang-format on
+ROSTER_TABLE(BadCount, bad_count);
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(BadRecord, Program, testing::Values(
+const std::vector<e2e_case> bad_record = {
     e2e_case{"the input ends inside a record", "2\n101 Ann 90 85 77\n102 Ben 60 70",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "roster: student 2: expected the English mark, found end of input\n", 1},
     e2e_case{"the input ends before the name", "1\n5\n", prompts, "roster: student 1: expected the name, found end of input\n", 1},
@@ -458,8 +470,9 @@ INSTANTIATE_TEST_SUITE_P(BadRecord, Program, testing::Values(
     e2e_case{"a huge number is shown cut short", "1\n1 A 1 " + std::string(1 << 20, '9') + " 1\n", prompts,
 	"roster: student 1: expected the math mark, found \"" + std::string(32, '9') + "\"... (out of range)\n", 1},
     e2e_case{"control bytes are escaped", "1\n1 A 1 \x01\x1b[2J\x1f\x7f\"\\ 1\n", prompts,
-	"roster: student 1: expected the math mark, found \"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\"\n", 1}));
+	"roster: student 1: expected the math mark, found \"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\"\n", 1}};
 // clang-format on
+ROSTER_TABLE(BadRecord, bad_record);
 
 // A one-student roster whose name is cut, read in a locale.  A name of
 // more than 32 bytes shows in the message as its view: its first bytes,
@@ -478,15 +491,16 @@ cut_name(const char *what, const char *locale, const std::string &name,
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(LongName, Program, testing::Values(
+const std::vector<e2e_case> long_name = {
     e2e_case{"a name of ten bytes is cut and the record kept", "2\n1 Christophe 90 80 70\n2 Bo 1 2 3\n",
 	prompts + "1\tChristoph\t90\t80\t70\t80.00\n2\tBo\t1\t2\t3\t2.00\n",
 	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0},
     cut_name("a GBK character is never split", "C", gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name),
     e2e_case{"a huge name is streamed past", "1\n1 " + std::string(1 << 22, 'n') + " 1 2 3\n",
 	prompts + "1\tnnnnnnnnn\t1\t2\t3\t2.00\n",
-	"roster: student 1: name \"" + std::string(32, 'n') + "\"... is longer than 9 bytes; kept as \"nnnnnnnnn\"\n", 0}));
+	"roster: student 1: name \"" + std::string(32, 'n') + "\"... is longer than 9 bytes; kept as \"nnnnnnnnn\"\n", 0}};
 // clang-format on
+ROSTER_TABLE(LongName, long_name);
 
 // A name is cut where a character ends: in the locale's character set
 // where it has characters of more than one byte and the name is valid in
@@ -508,7 +522,7 @@ times(int n, const std::string &text)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Locale, Program, testing::Values(
+const std::vector<e2e_case> in_locales = {
     cut_name("UTF-8: four 3-byte characters keep three", "C.UTF-8", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9)),
     cut_name("UTF-8: 1-, 2-, 3- and 4-byte characters", "C.UTF-8", "a" + e_acute + euro + grin + "b", "a" + e_acute + euro),
     cut_name("UTF-8: a 4-byte character that ends at the ninth byte is kept", "C.UTF-8",
@@ -532,9 +546,12 @@ INSTANTIATE_TEST_SUITE_P(Locale, Program, testing::Values(
 	prompts, "roster: student 1: expected the math mark, found \"" + times(10, euro) + "\"...\n", 1, "C.UTF-8"},
     e2e_case{"a locale with a decimal comma: the report keeps its full stop", "1\n1 Christophe 60 70 81\n",
 	prompts + "1\tChristoph\t60\t70\t81\t70.33\n",
-	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0, "de_DE.UTF-8"}));
+	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0, "de_DE.UTF-8"}};
 // clang-format on
+ROSTER_TABLE(Locale, in_locales);
 
+// (The sample runs none of these: a row of each kind is enough there.)
+#ifndef ROSTER_E2E_SAMPLE
 // A roster as it really comes, in UTF-8, GBK or GB18030, whatever the
 // locale: each row runs in the C, zh_CN.GBK and zh_CN.GB18030 locales,
 // through pipes.  A character of GB18030 takes four bytes where a lead
@@ -602,6 +619,7 @@ TEST_P(Encodings, CutsANameBetweenCharacters) { check_case(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(Roster, Encodings,
     testing::ValuesIn(encoding_cases()));
+#endif
 
 // Editors on Windows may save a byte order mark first.  UTF-8's is read
 // past; UTF-16's is named, and nothing after it is read; a mark's bytes
@@ -613,7 +631,7 @@ const std::string utf16_message =
     "system's code page\n";
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(ByteOrderMark, Program, testing::Values(
+const std::vector<e2e_case> byte_order_mark = {
     e2e_case{"UTF-16, little-endian", "\xff\xfe" "2\0\n\0" "1\0 \0A\0"s, count_prompt, utf16_message, 1},
     e2e_case{"UTF-16, big-endian", "\xfe\xff" "\0" "2\0\n\0" "1\0 \0A"s, count_prompt, utf16_message, 1},
     e2e_case{"UTF-8, LF line ends", utf8_mark + worked_input, worked_report, "", 0},
@@ -632,8 +650,9 @@ INSTANTIATE_TEST_SUITE_P(ByteOrderMark, Program, testing::Values(
     e2e_case{"the start of a mark, then the end", "\xef\xbb", count_prompt,
 	"roster: expected the number of students, found \"\xef\xbb\"\n", 1},
     e2e_case{"the start of a UTF-16 mark, then white space", "\xff 2\n", count_prompt,
-	"roster: expected the number of students, found \"\xff\"\n", 1}));
+	"roster: expected the number of students, found \"\xff\"\n", 1}};
 // clang-format on
+ROSTER_TABLE(ByteOrderMark, byte_order_mark);
 
 // A UTF-8 mark declares every name UTF-8, even where the locale's
 // character set would take it otherwise; a name that is not UTF-8 all the
@@ -646,22 +665,51 @@ marked(e2e_case c)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(DeclaredUtf8, Program, testing::Values(
+const std::vector<e2e_case> declared_utf8 = {
     marked(cut_name("GB18030 locale, UTF-8 bytes that are GB18030 too: cut as UTF-8", "zh_CN.GB18030",
 	ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9))),
     marked(cut_name("GBK bytes all the same: cut by GBK's pairs", "C.UTF-8",
-	gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name))));
+	gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name))};
 // clang-format on
+ROSTER_TABLE(DeclaredUtf8, declared_utf8);
 
 // Text mode on Windows ends the input at a Ctrl-Z byte, as a console user
 // types it; elsewhere the byte is part of a name like any other.
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(TextMode, Program, testing::Values(
+const std::vector<e2e_case> text_mode = {
     windows ? e2e_case{"a Ctrl-Z byte ends the input", "1\n1 A\x1a" "B 1 2 3\n", prompts,
 		  "roster: student 1: expected the computer mark, found end of input\n", 1}
-	    : e2e_case{"a Ctrl-Z byte is a name byte", "1\n1 A\x1a" "B 1 2 3\n", prompts + "1\tA\x1a" "B\t1\t2\t3\t2.00\n", "", 0}));
+	    : e2e_case{"a Ctrl-Z byte is a name byte", "1\n1 A\x1a" "B 1 2 3\n", prompts + "1\tA\x1a" "B\t1\t2\t3\t2.00\n", "", 0}};
 // clang-format on
+ROSTER_TABLE(TextMode, text_mode);
 
+#ifdef ROSTER_E2E_SAMPLE
+// The row of a table with this description; a description that is in no
+// table stops the program, so that no row drops out of the sample unseen.
+e2e_case
+row(const std::vector<e2e_case> &rows, const char *what)
+{
+	for (const e2e_case &c : rows)
+		if (c.what == what)
+			return c;
+	std::fprintf(stderr, "test_e2e: no row \"%s\"\n", what);
+	std::abort();
+}
+
+// A well-formed report, CR LF line ends and a Ctrl-Z, a bad count, a
+// missing field, a sum past 32 bits, and a long GBK name, cut in the code
+// page of the locale the sample runs in (936 for zh_CN).
+INSTANTIATE_TEST_SUITE_P(Sample, Program,
+    testing::Values(row(well_formed, "the worked example"),
+	row(well_formed, "records split over lines, CRLF ends"),
+	row(text_mode, "a Ctrl-Z byte ends the input"),
+	row(bad_count, "a word for a count"),
+	row(bad_record, "the input ends inside a record"),
+	row(well_formed, "sums beyond 32 bits"),
+	row(long_name, "a GBK character is never split")));
+#endif
+
+#ifndef ROSTER_E2E_SAMPLE
 TEST(ProgramStreams, PipesCarryTheSameBytesAsFiles)
 {
 	const outcome o = run(worked_input, wiring{});
@@ -711,5 +759,6 @@ TEST(ProgramStreams, AnUnreadableInputIsAReadError)
 				 "roster: read error: Is a directory\n"));
 	EXPECT_EQ(o.status, 1);
 }
+#endif
 
 } // namespace
