@@ -37,7 +37,8 @@ License: ISC
 # gzip -n leaves out the name and time of the file, which would differ
 # from one build to the next.
 find_program(ROSTER_GZIP_EXE gzip REQUIRED)
-foreach(pair "doc/roster.1;roster.1.gz" "packaging/changelog;changelog.gz")
+foreach(pair "doc/roster.1;roster.1.gz" "doc/zh_CN/roster.1;roster.zh_CN.1.gz"
+    "packaging/changelog;changelog.gz")
   list(GET pair 0 source)
   list(GET pair 1 packed)
   add_custom_command(OUTPUT ${debian_dir}/${packed}
@@ -50,6 +51,9 @@ add_custom_target(roster_debian_files ALL DEPENDS ${packed_files})
 # Installed only into the package, where Debian wants them.
 install(FILES ${debian_dir}/roster.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${debian_dir}/roster.zh_CN.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 RENAME roster.1.gz
+  COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${debian_dir}/copyright ${debian_dir}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 

@@ -74,7 +74,9 @@ layout)
 		    ./usr ./usr/bin ./usr/bin/roster ./usr/share ./usr/share/doc \
 		    ./usr/share/doc/roster ./usr/share/doc/roster/changelog.gz \
 		    ./usr/share/doc/roster/copyright ./usr/share/man \
-		    ./usr/share/man/man1 ./usr/share/man/man1/roster.1.gz
+		    ./usr/share/man/man1 ./usr/share/man/man1/roster.1.gz \
+		    ./usr/share/man/zh_CN ./usr/share/man/zh_CN/man1 \
+		    ./usr/share/man/zh_CN/man1/roster.1.gz
 		for field in "Package: roster" "Version: $version" \
 		    "Architecture: $arch" "Section: utils" \
 		    "Maintainer: the roster authors <roster@example.org>"; do
@@ -92,11 +94,16 @@ layout)
 	set --
 	for top in $tops; do
 		set -- "$@" ./$top ./$top/LICENSE.txt ./$top/MANUAL.txt \
-		    ./$top/README.txt ./$top/roster.exe
+		    ./$top/README.txt ./$top/README.zh-CN.txt ./$top/roster.exe
 	done
 	expect_list "$(files "$unpacked/zip")" "the zips" "$@"
 	for top in $tops; do
-		for text in LICENSE README MANUAL; do
+		# Windows 7's Notepad takes a text for UTF-8 only by its
+		# byte order mark.
+		head -c 3 "$unpacked/zip/$top/README.zh-CN.txt" | od -An -tx1 |
+		    grep -q -x ' ef bb bf' ||
+		    fail "$top's README.zh-CN.txt does not start with a UTF-8 byte order mark"
+		for text in LICENSE README README.zh-CN MANUAL; do
 			file=$unpacked/zip/$top/$text.txt
 			lf=$(grep -c '' "$file")
 			crlf=$(grep -c "$(printf '\r')\$" "$file")

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Checks that the manual page renders without a single warning and has
-# the sections a user looks for.
+# Checks that a manual page renders without a single warning and has the
+# sections a user looks for, in English or, for a page in a zh_CN folder,
+# in Chinese.  The page is read as UTF-8 (preconv), as man reads it.
 #
 # Usage: manual.sh path/to/roster.1   (exits 77, "skipped", without groff)
 set -eu
@@ -11,13 +12,17 @@ if ! command -v groff >/dev/null 2>&1; then
 	exit 77
 fi
 
-warnings=$(groff -ww -mdoc -Tutf8 -z "$page" 2>&1)
+warnings=$(groff -k -ww -mdoc -Tutf8 -z "$page" 2>&1)
 if [ -n "$warnings" ]; then
 	echo "manual: $page does not render cleanly:" >&2
 	echo "$warnings" >&2
 	exit 1
 fi
-for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES DIAGNOSTICS; do
+case $page in
+*/zh_CN/*) set -- 名称 概要 描述 退出状态 示例 诊断 ;;
+*) set -- NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES DIAGNOSTICS ;;
+esac
+for section in "$@"; do
 	if ! grep -q "^\.Sh $section\$" "$page"; then
 		echo "manual: $page has no $section section" >&2
 		exit 1
