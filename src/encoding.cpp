@@ -30,10 +30,26 @@ is_code_page_lead(const code_page &cp, unsigned char b)
 	return false;
 }
 
-bool
-is_gb18030(const code_page &cp)
+// Which rule a code page's characters follow.
+enum class code_page_rule { utf8, gb18030, double_byte, single_byte };
+
+code_page_rule
+rule_of(const code_page &cp)
 {
-	return cp.number == gbk_code_page || cp.number == gb18030_code_page;
+	if (cp.number == utf8_code_page)
+		return code_page_rule::utf8;
+	if (cp.number == gbk_code_page || cp.number == gb18030_code_page)
+		return code_page_rule::gb18030;
+	if (cp.lead_bytes[0] != 0)
+		return code_page_rule::double_byte;
+	return code_page_rule::single_byte;
+}
+
+// A double-byte code page's character at b: a pair at a lead byte.
+std::size_t
+double_byte_length(const code_page &cp, const char *b)
+{
+	return is_code_page_lead(cp, static_cast<unsigned char>(b[0])) ? 2 : 1;
 }
 
 // The longest prefix of b[0..len) of at most limit bytes made of whole
@@ -107,12 +123,19 @@ std::size_t
 code_page_length(const code_page &cp, const char *b, std::size_t len)
 {
 	std::size_t n = 1;
-	if (cp.number == utf8_code_page)
+	switch (rule_of(cp)) {
+	case code_page_rule::utf8:
 		n = utf8_length(b, len);
-	else if (is_gb18030(cp))
+		break;
+	case code_page_rule::gb18030:
 		n = gb18030_length(b, len);
-	else if (is_code_page_lead(cp, static_cast<unsigned char>(b[0])))
-		n = 2;
+		break;
+	case code_page_rule::double_byte:
+		n = double_byte_length(cp, b);
+		break;
+	case code_page_rule::single_byte:
+		break;
+	}
 	return n == invalid || n == incomplete || n > len ? 1 : n;
 }
 
@@ -134,15 +157,33 @@ code_page_cut(const code_page &cp, const char *b, std::size_t len,
     std::size_t limit, bool more)
 {
 	std::size_t n = 0;
-	if (cp.number == utf8_code_page && utf8_cut(b, len, limit, more, &n))
+	const code_page_rule rule = rule_of(cp);
+	if (rule == code_page_rule::utf8 && utf8_cut(b, len, limit, more, &n))
 		return n;
-	if (is_gb18030(cp) || cp.lead_bytes[0] == 0)
+	if (rule != code_page_rule::double_byte)
 		return gb18030_cut(b, len, limit);
 	return whole_characters(b, len, limit,
 	    [&cp](const char *at, std::size_t) {
-		    return is_code_page_lead(cp,
-			       static_cast<unsigned char>(at[0])) ?
-			std::size_t{2} :
-			std::size_t{1};
+		    return double_byte_length(cp, at);
 	    });
+}
+
+void
+see_name(names_seen *seen, const char *b, std::size_t len, bool more)
+{
+	std::size_t i = 0;
+	while (i < len && static_cast<unsigned char>(b[i]) < 0x80)
+		++i;
+	if (i == len)
+		return;
+	seen->beyond_ascii = true;
+	std::size_t cut = 0;
+	if (!utf8_cut(b, len, len, more, &cut))
+		seen->all_utf8 = false;
+}
+
+bool
+names_in_utf8(const names_seen &seen)
+{
+	return seen.all_utf8 && seen.beyond_ascii;
 }

@@ -59,6 +59,22 @@ std::size_t gb18030_cut(const char *b, std::size_t len, std::size_t limit);
 std::size_t code_page_cut(const code_page &cp, const char *b, std::size_t len,
     std::size_t limit, bool more);
 
+// What the names of a roster read so far say of its encoding, which a
+// file without a byte order mark does not declare: UTF-8 if every one of
+// them is valid UTF-8 and one at least is not ASCII.  Decided for the
+// whole roster, as an editor decides for a whole file: a name or two in
+// GBK may be valid UTF-8 by chance, but hardly ever three.
+struct names_seen {
+	bool all_utf8 = true;
+	bool beyond_ascii = false;
+};
+
+// Adds the name b[0..len) to what has been seen; more says that the name
+// goes on past the bytes, so that they may end inside a character.
+void see_name(names_seen *seen, const char *b, std::size_t len, bool more);
+
+bool names_in_utf8(const names_seen &seen);
+
 // Like utf8_cut, in a multibyte encoding whose decoder, length(at, n),
 // says how many bytes the character at at[0..n) takes, as mbrlen does.
 template <typename Length>

@@ -9,18 +9,6 @@
 
 namespace {
 
-// Input is read a byte at a time on the program's only thread, so the
-// stream's lock buys nothing and costs most of each read.
-int
-next_byte(std::FILE *in)
-{
-#if defined(_WIN32)
-	return _getc_nolock(in);
-#else
-	return getc_unlocked(in);
-#endif
-}
-
 const char count_prompt[] = "please enter the number of the student:";
 const char record_prompt[] = "please enter the information of the student:";
 
@@ -61,7 +49,7 @@ keep(token *t, int c)
 scan_status
 ended(std::FILE *in, token *t)
 {
-	if (std::ferror(in) != 0) {
+	if (read_failed(in)) {
 		t->error = errno;
 		return scan_status::read_error;
 	}
@@ -221,7 +209,7 @@ skip_byte_order_mark(std::FILE *in, token *seen)
 	default:
 		// The common case: one byte read, and put back.
 		if (c != EOF)
-			std::ungetc(c, in);
+			put_back(c, in);
 		return scan_status::ok;
 	}
 	const std::size_t size = std::strlen(mark);
@@ -335,7 +323,7 @@ scan_int(std::FILE *in, int *value, token *seen)
 	// A byte glued to the number (12Ann) starts the next token; white
 	// space would only be skipped again.
 	if (c != EOF && !is_space(c))
-		std::ungetc(c, in);
+		put_back(c, in);
 	*value = static_cast<int>(negative ? -magnitude : magnitude);
 	return scan_status::ok;
 }
@@ -352,6 +340,7 @@ scan_name(std::FILE *in, char (&name)[sizeof student::name], token *seen)
 		keep(seen, c);
 		c = next_byte(in);
 	} while (c != EOF && !is_space(c));
+	note_name(seen->bytes, seen->len, seen->more);
 	const std::size_t room = sizeof name - 1;
 	const bool cut = seen->more || seen->len > room;
 	const std::size_t n = cut ?

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "encoding.h"
+
 // The longest prefix of b[0..len) of at most limit bytes that ends where
 // a character ends, in the encoding the bytes are most likely in.  more
 // says that the bytes are the start of a longer text, so that the last
@@ -16,6 +18,13 @@
 //
 // - UTF-8, if the input declared itself UTF-8 (declare_utf8_input) and
 //   the bytes are valid UTF-8;
+// - then as user_charset_cut says.
+std::size_t character_cut(const char *b, std::size_t len, std::size_t limit,
+    bool more);
+
+// The cut where the input has not declared itself UTF-8, each platform's
+// own, in this order:
+//
 // - the user's character set, where it is certain: on Windows, the
 //   console's input code page when standard input is a console, which
 //   then decides alone (code_page_cut); on other systems, the locale's
@@ -26,13 +35,58 @@
 // - on Windows, the system's ANSI code page (code_page_cut); elsewhere
 //   GB18030, which is GBK's rule too, the encoding the program was made
 //   for.
-std::size_t character_cut(const char *b, std::size_t len, std::size_t limit,
+std::size_t user_charset_cut(const char *b, std::size_t len, std::size_t limit,
     bool more);
 
-// Says whether the input began with a UTF-8 byte order mark, which
-// declares every name UTF-8, whatever the user's character set, and, at a
-// Windows console, every line shown.
+// Says, at the start of each read, whether the input began with a UTF-8
+// byte order mark, which declares every name UTF-8, whatever the user's
+// character set, and, at a Windows console, every line shown.  Forgets
+// the names seen before.
 void declare_utf8_input(bool declared);
+bool input_declared_utf8();
+
+// The names read since the input started (note_name), for a Windows
+// console to show a roster from a file in the encoding they say.
+names_seen &names_so_far();
+
+// The input as the reader takes it: its next byte or EOF, the byte just
+// read put back, and whether a read failed (errno then says why).  A name
+// read is noted with note_name.  On Windows a console is read as the
+// characters typed (text_windows.cpp); everywhere else, and from files
+// and pipes, the C library reads the bytes, inline, since the reader
+// takes one at a time.
+#if defined(_WIN32)
+int next_byte(std::FILE *in);
+void put_back(int c, std::FILE *in);
+bool read_failed(std::FILE *in);
+void note_name(const char *b, std::size_t len, bool more);
+#else
+inline int
+next_byte(std::FILE *in)
+{
+	// The program's only thread reads: the stream's lock buys nothing
+	// and costs most of each read.
+	return getc_unlocked(in);
+}
+
+inline void
+put_back(int c, std::FILE *in)
+{
+	std::ungetc(c, in);
+}
+
+inline bool
+read_failed(std::FILE *in)
+{
+	return std::ferror(in) != 0;
+}
+
+// A terminal shows the bytes as they are, whatever the names are in.
+inline void
+note_name(const char * /*b*/, std::size_t /*len*/, bool /*more*/)
+{
+}
+#endif
 
 // One line of output, composed whole before it is written, so that no
 // line reaches a console in pieces.  What does not fit is dropped; every
@@ -51,10 +105,13 @@ void add(text_line *l, const char *text);
 
 // Writes a line, which ends in a line feed, to stream.  To a file or a
 // pipe the bytes go as they are (through the C runtime's text mode on
-// Windows).  At a Windows console they are taken in the console's output
-// code page, or in UTF-8 if the input declared itself UTF-8, and shown as
-// the characters they are, with a CR LF line end; a byte not valid there
-// shows as U+FFFD.
+// Windows).  At a Windows console they are shown as the characters they
+// are, with a CR LF line end, taken in UTF-8 if the input declared itself
+// UTF-8; else, for names typed at the console, in its output code page;
+// else, for a roster from a file or a pipe, in UTF-8 if the names read so
+// far say so (names_in_utf8), and otherwise in the system's ANSI code
+// page, as Notepad shows the same file.  A byte not valid there shows as
+// U+FFFD.
 void write_line(std::FILE *stream, const text_line &l);
 
 // Writes out what stream still buffers.  Returns whether every line

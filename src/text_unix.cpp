@@ -9,8 +9,6 @@
 
 namespace {
 
-bool utf8_declared = false;
-
 // Whether the user's character set has characters of more than one byte.
 // LC_NUMERIC is left alone, so the report keeps its full stop.
 enum class charset { unread, single_byte, multibyte };
@@ -43,11 +41,9 @@ locale_cut(const char *b, std::size_t len, std::size_t limit, bool more,
 } // namespace
 
 std::size_t
-character_cut(const char *b, std::size_t len, std::size_t limit, bool more)
+user_charset_cut(const char *b, std::size_t len, std::size_t limit, bool more)
 {
 	std::size_t n = 0;
-	if (utf8_declared && utf8_cut(b, len, limit, more, &n))
-		return n;
 	// A single-byte locale (C, POSIX, Latin-1) is as often no choice
 	// at all, as where no locale is set: it cannot say what a roster in
 	// UTF-8 or GB18030 is.
@@ -56,12 +52,6 @@ character_cut(const char *b, std::size_t len, std::size_t limit, bool more)
 	if (utf8_cut(b, len, limit, more, &n))
 		return n;
 	return gb18030_cut(b, len, limit);
-}
-
-void
-declare_utf8_input(bool declared)
-{
-	utf8_declared = declared;
 }
 
 void

@@ -7,16 +7,27 @@
 
 #include "encoding.h"
 #include "text.h"
+#include "text_windows.h"
+#include "typed.h"
 
 namespace {
-
-bool utf8_declared = false;
 
 bool
 is_console(HANDLE handle)
 {
 	DWORD mode = 0;
 	return GetConsoleMode(handle, &mode) != 0;
+}
+
+// The handle under a stream.
+HANDLE
+handle_of(std::FILE *stream)
+{
+	// The C runtime keeps a HANDLE in an intptr_t, and the two are one
+	// size, so a cast is how its API's handle is taken.
+	return reinterpret_cast<
+	    HANDLE>( // NOLINT(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
+	    _get_osfhandle(_fileno(stream)));
 }
 
 // A code page as the rules on bytes take it.
@@ -57,11 +68,79 @@ name_source_now()
 HANDLE
 console_of(std::FILE *stream)
 {
-	const auto handle = reinterpret_cast<HANDLE>(
-	    _get_osfhandle(_fileno(stream)));
+	HANDLE handle = handle_of(stream);
 	if (handle == INVALID_HANDLE_VALUE || !is_console(handle))
 		return nullptr;
 	return handle;
+}
+
+// The code page a line shown at a console is taken in: see write_line.
+UINT
+shown_code_page()
+{
+	if (input_declared_utf8())
+		return CP_UTF8;
+	if (name_source_now().console)
+		return GetConsoleOutputCP();
+	return names_in_utf8(names_so_far()) ? CP_UTF8 : GetACP();
+}
+
+// Standard input when it is a console, read as the characters typed and
+// turned into bytes of the console's input code page, as the reader
+// takes them.  The console's own byte reading (ReadFile, and so the C
+// runtime's) loses them on some hosts: every character beyond ASCII, at
+// code page 65001 before Windows 11's console.
+constexpr DWORD read_units = 256;
+struct console_input {
+	typed_input typed;
+	// At most four bytes a unit: GB18030 gives four for some characters
+	// of one unit.
+	char bytes[4 * (read_units + 1)];
+	std::size_t at = 0;
+	std::size_t len = 0;
+	bool failed = false;
+};
+console_input typed_in;
+
+bool
+reads_console(std::FILE *in)
+{
+	return in == stdin && name_source_now().console;
+}
+
+// Reads the console until it gives bytes or ends; false at the end or on
+// a failure, which sets errno.
+bool
+read_console()
+{
+	HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
+	while (!typed_in.typed.ended && !typed_in.failed) {
+		wchar_t units[read_units];
+		DWORD got = 0;
+		SetLastError(ERROR_SUCCESS);
+		if (ReadConsoleW(console, units, read_units, &got, nullptr) ==
+		    0) {
+			typed_in.failed = true;
+			break;
+		}
+		// Ctrl-C: the console's handler ends the program; should it
+		// be ignored, the read goes on.
+		if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
+			Sleep(100);
+			continue;
+		}
+		wchar_t taken[read_units + 1];
+		const std::size_t n = take_typed(&typed_in.typed, units, got,
+		    taken);
+		typed_in.len = console_bytes(GetConsoleCP(), taken, n,
+		    typed_in.bytes, sizeof typed_in.bytes);
+		typed_in.at = 0;
+		if (typed_in.len > 0)
+			return true;
+	}
+	if (typed_in.failed)
+		errno = EIO;
+	return false;
 }
 
 // Shows a line at a console as the characters its bytes are in the
@@ -71,8 +150,7 @@ console_of(std::FILE *stream)
 bool
 write_console(HANDLE console, const text_line &l)
 {
-	const code_page cp = code_page_of(
-	    utf8_declared ? CP_UTF8 : GetConsoleOutputCP());
+	const code_page cp = code_page_of(shown_code_page());
 	// No byte gives more than two UTF-16 units: a line feed gives CR LF,
 	// a character of four bytes a surrogate pair.
 	wchar_t wide[2 * sizeof l.bytes];
@@ -110,21 +188,55 @@ bool console_failed[3];
 } // namespace
 
 std::size_t
-character_cut(const char *b, std::size_t len, std::size_t limit, bool more)
+console_bytes(unsigned cp, const wchar_t *units, std::size_t n, char *out,
+    std::size_t room)
+{
+	if (n == 0)
+		return 0;
+	const int got = WideCharToMultiByte(cp, 0, units, static_cast<int>(n),
+	    out, static_cast<int>(room), nullptr, nullptr);
+	return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+int
+next_byte(std::FILE *in)
+{
+	if (!reads_console(in))
+		return _getc_nolock(in);
+	if (typed_in.at == typed_in.len && !read_console())
+		return EOF;
+	return static_cast<unsigned char>(typed_in.bytes[typed_in.at++]);
+}
+
+void
+put_back(int c, std::FILE *in)
+{
+	if (reads_console(in))
+		--typed_in.at; // the byte just read is still there
+	else
+		std::ungetc(c, in);
+}
+
+bool
+read_failed(std::FILE *in)
+{
+	return reads_console(in) ? typed_in.failed : std::ferror(in) != 0;
+}
+
+void
+note_name(const char *b, std::size_t len, bool more)
+{
+	see_name(&names_so_far(), b, len, more);
+}
+
+std::size_t
+user_charset_cut(const char *b, std::size_t len, std::size_t limit, bool more)
 {
 	std::size_t n = 0;
-	if (utf8_declared && utf8_cut(b, len, limit, more, &n))
-		return n;
 	const name_source &from = name_source_now();
 	if (!from.console && utf8_cut(b, len, limit, more, &n))
 		return n;
 	return code_page_cut(from.cp, b, len, limit, more);
-}
-
-void
-declare_utf8_input(bool declared)
-{
-	utf8_declared = declared;
 }
 
 void
