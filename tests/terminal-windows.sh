@@ -19,11 +19,17 @@
 #   cp936     the Chinese console (wine in a zh_CN.UTF-8 locale)
 #   cp65001   a console switched to UTF-8 with chcp 65001, under cmd
 #   cp437     the English console (wine in the C.UTF-8 locale)
-#   cp936-file  a roster saved in UTF-8, read from a file under cmd at the
-#             Chinese console: with a byte order mark, and without one
+#   burst     fifty records with Chinese names, and a name longer than one
+#             read of the console, typed in one burst at code page 65001
+#   calls     what the program calls to read its console, from wine's
+#             trace of calls between modules (WINEDEBUG=+relay)
+#   cp936-file, cp65001-file  rosters saved in UTF-8 (with a byte order
+#             mark and without) and in GBK, read from a file under cmd at
+#             the Chinese console and at one switched to 65001
 # In each code page, one name that fits and one that is cut show on the
-# screen as they were typed.  Exits 77, "skipped", without tmux or where
-# the locale cannot be made.
+# screen as they were typed, and Ctrl-Z at the start of a line ends the
+# input.  Exits 77, "skipped", without tmux or where the locale cannot be
+# made.
 set -eu
 
 scenario=$1 wine=$2 roster=$3
@@ -43,7 +49,7 @@ start() {
 	fi
 	t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
 	    env LC_ALL="$locale" LOCPATH="$work/locales" sh -c \
-	    '"$@"; echo "[exit $?]"; sleep 600' sh "$@"
+	    "$no_suspend"'; "$@"; echo "[exit $?]"; sleep 600' sh "$@"
 	await "$session" "the count prompt" has "$session" "$count_prompt"
 	tty=$(t display-message -p -t "$session" '#{pane_tty}')
 	await "$session" "the program to wait for the count" raw "$tty"
@@ -90,6 +96,10 @@ expect_question() {
 	t send-keys -t "$session" Enter
 }
 
+# Ctrl-Z is a Windows console's end of input; the terminal must pass it to
+# wine's console rather than stop wine, as its job control would.
+no_suspend='stty susp undef'
+
 count_prompt='please enter the number of the student:'
 record_prompt='please enter the information of the student:'
 close_question='Press Enter to close this window.'
@@ -104,24 +114,29 @@ make_locale() {
 	    { echo "terminal: localedef cannot make $1.$2 (Debian's locales package holds its sources); skipped"; exit 77; }
 }
 
-# A class of two, at a console in a code page: a name that fits and one
-# that must be cut, which show as typed in the report and the warning.
+# A class of three, at a console in a code page: a name that fits and one
+# that must be cut, which show as typed in the report and the warning;
+# then Ctrl-Z at the start of a line, which ends the input before the
+# third student.
 class_in() {
 	session=$1 locale=$2 before=$3 fits=$4 long=$5 kept=$6
+	warning="roster: student 2: name \"$long\" is longer than 9 bytes; kept as \"$kept\""
 	start "$session" "$locale" "$before"
-	type_after "$session" "$count_prompt" 2
+	type_after "$session" "$count_prompt" 3
 	type_after "$session" "$record_prompt" "1 $fits 90 85 77"
 	type_after "$session" "1 $fits 90 85 77" "2 $long 60 70 81"
-	set -- "$count_prompt" 2 "$record_prompt" "1 $fits 90 85 77" \
-	    "2 $long 60 70 81" \
-	    "roster: student 2: name \"$long\" is longer than 9 bytes; kept as \"$kept\"" \
+	await "$session" "the warning" has "$session" "$warning"
+	t send-keys -t "$session" C-z Enter
+	set -- "$count_prompt" 3 "$record_prompt" "1 $fits 90 85 77" \
+	    "2 $long 60 70 81" "$warning" '^Z' \
+	    'roster: student 3: expected the student number, found end of input' \
 	    "1 $fits 90 85 77 84.00" "2 $kept 60 70 81 70.33"
 	if [ -z "$before" ]; then
 		expect_question "$session" "$@"
 		set -- "$@" "$close_question"
 	fi
-	expect_screen "$session" "$@" '[exit 0]'
-	echo "terminal: names show as typed at a console in code page ${session#cp}"
+	expect_screen "$session" "$@" '[exit 1]'
+	echo "terminal: names show as typed at a console in code page ${session#cp}, and Ctrl-Z ends the input"
 }
 
 # Runs a command line under cmd at a console, in a locale, and waits for
@@ -132,6 +147,73 @@ cmd_in() {
 	    env LC_ALL="$locale" LOCPATH="$work/locales" sh -c \
 	    '"$@"; echo "[exit $?]"; sleep 600' sh "$wine" run cmd /c "$line"
 	await "$session" "the program to end" ended "$session"
+}
+
+# Rosters as files: saved by Notepad as "UTF-8 with BOM", as UTF-8 (the
+# default since Windows 10 1903) and as ANSI (GBK on Chinese Windows).
+# The marked file's long name is cut between UTF-8 characters; in GBK,
+# 司马相如 is 8 bytes and fits.
+ou_yang='欧阳' si_ma='司马相如' zhang_san='张三'
+to_gbk() { iconv -f UTF-8 -t GBK; }
+write_rosters() {
+	printf '\357\273\2772\r\n1 欧阳 90 85 77\r\n2 欧阳修远山 60 70 81\r\n' >"$work/marked.txt"
+	printf '3\r\n1 %s 90 85 77\r\n2 %s 60 70 81\r\n3 %s 70 80 90\r\n' \
+	    "$ou_yang" "$si_ma" "$zhang_san" >"$work/utf8.txt"
+	printf '1\r\n1 %s 90 85 77\r\n' "$ou_yang" >"$work/one.txt"
+	to_gbk <"$work/utf8.txt" >"$work/gbk.txt"
+}
+
+# The report of the three-name roster, as it shows.
+three_lines() {
+	echo "1 $ou_yang 90 85 77 84.00"
+	echo "2 $1 60 70 81 70.33"
+	echo "3 $zhang_san 70 80 90 80.00"
+}
+
+# Each roster read from a file at a console after cmd's command before:
+# without a byte order mark, the names show in UTF-8 where every one of
+# them is UTF-8, as Notepad shows the file, and otherwise in the system's
+# ANSI code page, 936 here, whatever the console's; with one, in UTF-8.
+# Through a pipe to a file, the report keeps the bytes read.
+files_at() {
+	where=$1 before=$2
+	exe=$(windows_path "$roster")
+	write_rosters
+	cmd_in "$where-marked" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/marked.txt")"
+	expect_lines "$where-marked" "$count_prompt" "$record_prompt" \
+	    'roster: student 2: name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"' \
+	    '1 欧阳 90 85 77 84.00' '2 欧阳修 60 70 81 70.33' '[exit 0]'
+	cmd_in "$where-utf8" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/utf8.txt")"
+	expect_lines "$where-utf8" "$count_prompt" "$record_prompt" \
+	    "roster: student 2: name \"$si_ma\" is longer than 9 bytes; kept as \"司马相\"" \
+	    "$(three_lines 司马相)" '[exit 0]'
+	cmd_in "$where-one" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/one.txt")"
+	expect_lines "$where-one" "$count_prompt" "$record_prompt" \
+	    "1 $ou_yang 90 85 77 84.00" '[exit 0]'
+	cmd_in "$where-gbk" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/gbk.txt")"
+	expect_lines "$where-gbk" "$count_prompt" "$record_prompt" \
+	    "$(three_lines "$si_ma")" '[exit 0]'
+	# From a pipe, the same.  (Wine's type turns a GBK file into the
+	# console's code page on the way, so only the UTF-8 one goes through
+	# it here.)
+	cmd_in "$where-pipe" zh_CN.UTF-8 "$before & type $(windows_path "$work/utf8.txt") | $exe"
+	expect_lines "$where-pipe" "$count_prompt" "$record_prompt" \
+	    "roster: student 2: name \"$si_ma\" is longer than 9 bytes; kept as \"司马相\"" \
+	    "$(three_lines 司马相)" '[exit 0]'
+	# To a file, each roster's report keeps the bytes read.
+	for roster_file in utf8 gbk; do
+		report=$work/$where-$roster_file-report.txt
+		cmd_in "$where-$roster_file-file" zh_CN.UTF-8 \
+		    "$before & $exe < $(windows_path "$work/$roster_file.txt") > $(windows_path "$report")"
+		if [ "$roster_file" = utf8 ]; then
+			names=$(three_lines 司马相)
+		else
+			names=$(three_lines "$si_ma" | to_gbk)
+		fi
+		[ "$(tr -d '\r' <"$report" | tr '\t' ' ')" = "$(printf '%s\n%s\n%s' "$count_prompt" "$record_prompt" "$names")" ] ||
+		    fail "$where-$roster_file-file" "the report of $roster_file.txt is not its bytes: $(od -c "$report" | head -5)"
+	done
+	echo "terminal: rosters from files show as Notepad shows them at a console ($where), and keep their bytes in a report file"
 }
 
 case $scenario in
@@ -176,32 +258,80 @@ cp65001)
 cp437)
 	class_in cp437 C.UTF-8 '' 'Renée' 'Marie-Hélène' 'Marie-Hél'
 	;;
+burst)
+	# Fifty records pasted at once, the last with a name of 300
+	# characters, longer than one read of the console.  The report goes
+	# to a file, where it keeps the bytes typed: UTF-8, at 65001.
+	report=$work/burst.txt
+	t -f /dev/null new-session -d -s burst -x 100 -y 30 env LC_ALL=C.UTF-8 sh -c \
+	    "$no_suspend"'; "$@"; echo "[exit $?]"; sleep 600' sh "$wine" run \
+	    cmd /c "chcp 65001 >nul & $(windows_path "$roster") > $(windows_path "$report")"
+	tty=$(t display-message -p -t burst '#{pane_tty}')
+	await burst "the program to wait for the count" raw "$tty"
+	set -- 欧阳 张三 李四 王五 赵六 诸葛亮 孙权 周瑜 黄月英 曹操
+	long=$(printf '阳%.0s' $(seq 300))
+	typed=50$(printf '\r')
+	expected=$(printf '%s\n%s' "$count_prompt" "$record_prompt")
+	for i in $(seq 49); do
+		eval "name=\${$(((i - 1) % 10 + 1))}"
+		typed="$typed$i $name 90 85 77$(printf '\r')"
+		expected="$expected$(printf '\n%d\t%s\t90\t85\t77\t84.00' "$i" "$name")"
+	done
+	typed="${typed}50 $long 60 70 81$(printf '\r')"
+	expected="$expected$(printf '\n50\t阳阳阳\t60\t70\t81\t70.33')"
+	t send-keys -t burst -l "$typed"
+	await burst "the program to end" ended burst
+	last_line_is burst '[exit 0]' || fail burst "the program failed"
+	shows burst "^roster: student 50: name \"$(printf '阳%.0s' $(seq 10))\"\.\.\. is longer than 9 bytes; kept as \"阳阳阳\"$" ||
+	    fail burst "no warning for the long name"
+	[ "$(tr -d '\r' <"$report")" = "$expected" ] ||
+	    fail burst "the report is not the fifty records typed: $(head -c 600 "$report")"
+	echo "terminal: fifty records typed in one burst, one longer than a read, are all reported"
+	;;
+calls)
+	# Which calls read the console: wine's trace of the calls between
+	# modules, of the program's process, which is the first to name it.
+	relay=$work/relay.log
+	t -f /dev/null new-session -d -s calls -x 100 -y 30 \
+	    env ROSTER_WINEDEBUG=+pid,+relay RELAY="$relay" sh -c \
+	    "$no_suspend"'; "$@" 2>"$RELAY"; echo "[exit $?]"; sleep 600' sh "$wine" run "$roster"
+	await calls "the count prompt" has calls "$count_prompt"
+	type_after calls "$count_prompt" 1
+	type_after calls "$record_prompt" '7 Ann 90 80 70'
+	# The question before the window closes goes to the trace's file,
+	# with the rest of standard error.
+	await calls "the report" last_line_is calls '7 Ann 90 80 70 80.00'
+	t send-keys -t calls Enter
+	await calls "the program to end" ended calls
+	name=$(basename "$roster")
+	pid=$(grep -m 1 -F "$name" "$relay" | cut -d : -f 1)
+	# Standard input's handle, as GetStdHandle(STD_INPUT_HANDLE) gives it.
+	in=$(awk -F : -v pid="$pid" '
+	    $1 == pid && /Call KERNEL32\.GetStdHandle\(fffffff6\)/ { asked = 1; next }
+	    asked && $1 == pid && /Ret  KERNEL32\.GetStdHandle\(\)/ {
+		sub(/.*retval=/, ""); sub(/ .*/, ""); print; exit }' "$relay")
+	[ -n "$in" ] || { echo "terminal: no GetStdHandle(STD_INPUT_HANDLE) in the trace of process $pid" >&2; exit 1; }
+	grep -E "^$pid:[0-9a-f]+:Call [A-Za-z0-9]+\.(ReadFile|ReadConsoleW)\($in," "$relay" >"$work/reads.txt" || true
+	echo "terminal: the reads of standard input ($in) in process $pid:"
+	sed 's/^/  /' "$work/reads.txt"
+	grep -q "ReadConsoleW($in," "$work/reads.txt" ||
+	    { echo "terminal: the program never read its console with ReadConsoleW" >&2; exit 1; }
+	if grep -q "ReadFile($in," "$work/reads.txt"; then
+		echo "terminal: the program read its console with ReadFile, which loses characters" >&2
+		exit 1
+	fi
+	echo "terminal: the console is read as characters (ReadConsoleW), never with ReadFile"
+	;;
 cp936-file)
 	make_locale zh_CN UTF-8
-	exe=$(windows_path "$roster")
-	# Saved as Notepad's "UTF-8 with BOM" does: every line shows as
-	# UTF-8, and the long name keeps whole UTF-8 characters.
-	printf '\357\273\2772\r\n1 欧阳 90 85 77\r\n2 欧阳修远山 60 70 81\r\n' >"$work/marked.txt"
-	cmd_in marked zh_CN.UTF-8 "$exe < $(windows_path "$work/marked.txt")"
-	expect_lines marked "$count_prompt" "$record_prompt" \
-	    'roster: student 2: name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"' \
-	    '1 欧阳 90 85 77 84.00' '2 欧阳修 60 70 81 70.33' '[exit 0]'
-	# Without the mark the console takes the bytes in its own code page,
-	# as type shows the same file: the report line is the file's line
-	# with the average after it.
-	printf '1\r\n1 欧阳 90 85 77\r\n' >"$work/plain.txt"
-	file=$(windows_path "$work/plain.txt")
-	cmd_in plain zh_CN.UTF-8 "type $file & $exe < $file"
-	typed=$(words plain | sed -n 2p)
-	case $typed in
-	'1 欧阳 90 85 77' | '1 ?'*) fail plain "type showed \"$typed\", not the UTF-8 bytes in code page 936" ;;
-	esac
-	expect_lines plain 1 "$typed" "$count_prompt" "$record_prompt" \
-	    "$typed 84.00" '[exit 0]'
-	echo "terminal: a UTF-8 file shows as UTF-8 with a byte order mark, and in code page 936 without"
+	files_at cp936 'chcp 936 >nul'
+	;;
+cp65001-file)
+	make_locale zh_CN UTF-8
+	files_at cp65001 'chcp 65001 >nul'
 	;;
 *)
-	echo "usage: terminal-windows.sh dialogue|cp936|cp65001|cp437|cp936-file wine.sh roster.exe" >&2
+	echo "usage: terminal-windows.sh dialogue|cp936|cp65001|cp437|burst|calls|cp936-file|cp65001-file wine.sh roster.exe" >&2
 	exit 2
 	;;
 esac

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "repeat.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -509,17 +511,11 @@ ROSTER_TABLE(LongName, long_name);
 // first, then its ANSI code page (1252, 936), which cuts as GB18030.
 const std::string ouyang_xiuyuan =
     "\xe6\xac\xa7\xe9\x98\xb3\xe4\xbf\xae\xe8\xbf\x9c"; // in UTF-8
+// 俰嘲执馩 in UTF-8, whose bytes are GBK's 淇板槻鎵чΙ as well.
+const std::string valid_both =
+    "\xe4\xbf\xb0\xe5\x98\xb2\xe6\x89\xa7\xe9\xa6\xa9";
 const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac",
 		  grin = "\xf0\x9f\x98\x80";
-
-std::string
-times(int n, const std::string &text)
-{
-	std::string all;
-	while (n-- > 0)
-		all += text;
-	return all;
-}
 
 // clang-format off
 const std::vector<e2e_case> in_locales = {
@@ -538,6 +534,12 @@ const std::vector<e2e_case> in_locales = {
     cut_name("GB18030 locale, UTF-8 bytes that are GB18030 too: the locale decides (a file on Windows: UTF-8)",
 	"zh_CN.GB18030", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, windows ? 9 : 8)),
     cut_name("GBK locale, UTF-8 bytes that are not GBK: cut as UTF-8", "zh_CN.GBK", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9)),
+    cut_name("GBK locale, UTF-8 bytes that are GBK too: the locale decides (a file on Windows: UTF-8)", "zh_CN.GBK",
+	valid_both, valid_both.substr(0, windows ? 9 : 8)),
+    cut_name("UTF-8: full-width letters, as a Chinese input method types them, at the top of three bytes", "C.UTF-8",
+	times(4, "\xef\xbc\xa1"), times(3, "\xef\xbc\xa1")),
+    cut_name("UTF-8: the last code point, U+10FFFF, keeps whole", "C.UTF-8",
+	"A" + times(3, "\xf4\x8f\xbf\xbf"), "A" + times(2, "\xf4\x8f\xbf\xbf")),
     e2e_case{"UTF-8: a NUL byte in a name is one character", "1\n1 " + euro + "\0"s + euro + euro + "x 1 2 3\n",
 	prompts + "1\t" + euro + "\t1\t2\t3\t2.00\n",
 	"roster: student 1: name \"" + euro + "\\x00" + euro + euro + "x\" is longer than 9 bytes; kept as \"" + euro + "\"\n",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "encoding.h"
+#include "repeat.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -46,15 +47,6 @@ const std::string ou = "\xe6\xac\xa7", yang = "\xe9\x98\xb3",
 		  xiu = "\xe4\xbf\xae", yuan = "\xe8\xbf\x9c";
 const std::string euro = "\xe2\x82\xac", e_acute = "\xc3\xa9",
 		  grin = "\xf0\x9f\x98\x80";
-
-std::string
-times(int n, const std::string &text)
-{
-	std::string all;
-	while (n-- > 0)
-		all += text;
-	return all;
-}
 
 struct cut_case {
 	const char *what;
@@ -98,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Gb18030, CodePageCut, testing::Values(
     cut_case{"936: a lead byte and a digit at the end of a long token", cp936, "ABCDEFGH\x81" "5", "ABCDEFGH"},
     cut_case{"936: the view of a token keeps whole four-byte characters", cp936, "AB" + times(7, rare) + "\x82\x35", "AB" + times(7, rare), 32, true},
     cut_case{"936: the view of a token keeps whole pairs", cp936, "A" + times(15, ou_gbk) + "\xc5", "A" + times(15, ou_gbk), 32, true},
+    cut_case{"936: U+10000, whose second byte is the digit 0, is four bytes", cp936, "AB" + ou_gbk + yang_gbk + "\x90\x30\x81\x30", "AB" + ou_gbk + yang_gbk},
     cut_case{"54936: as 936", cp54936, ou_gbk + yang_gbk + xiu_gbk + rare, ou_gbk + yang_gbk + xiu_gbk},
     cut_case{"1252: GB18030's rule, as for GBK text", cp1252, "Abcdefgh\xe9x", "Abcdefgh"},
     cut_case{"1252: GB18030's rule for four-byte characters", cp1252, "AB" + ou_gbk + yang_gbk + ji, "AB" + ou_gbk + yang_gbk},
@@ -117,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Utf8, CodePageCut, testing::Values(
     cut_case{"65001: four 3-byte characters keep three", cp65001, ou + yang + xiu + yuan, ou + yang + xiu},
     cut_case{"65001: 1-, 2-, 3- and 4-byte characters", cp65001, "a" + e_acute + euro + grin + "b", "a" + e_acute + euro},
     cut_case{"65001: a 4-byte character that ends at the ninth byte", cp65001, e_acute + euro + grin + "x", e_acute + euro + grin},
+    cut_case{"65001: full-width letters, EF BC A1, at the top of three bytes", cp65001, times(4, "\xef\xbc\xa1"), times(3, "\xef\xbc\xa1")},
+    cut_case{"65001: U+0800 and U+FFFF, the ends of three bytes", cp65001, "\xe0\xa0\x80\xef\xbf\xbf\xe0\xa0\x80x", "\xe0\xa0\x80\xef\xbf\xbf\xe0\xa0\x80"},
+    cut_case{"65001: U+10000 and U+10FFFF, the ends of four bytes", cp65001, "AB\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", "AB\xf0\x90\x80\x80"},
     cut_case{"65001: a 4-byte character after the edge", cp65001, "ABCDEFGHI" + grin, "ABCDEFGHI"},
     cut_case{"65001: 4-byte characters of every first byte", cp65001, "\xf1\x80\x80\x80\xf4\x8f\xbf\xbf" "xy", "\xf1\x80\x80\x80\xf4\x8f\xbf\xbf" "x"},
     cut_case{"65001: GBK bytes are cut as GB18030", cp65001, zhang + li + wang + zhao + wang, zhang + li + wang + zhao},
@@ -148,6 +144,99 @@ TEST(Utf8Cut, SaysWhetherTheBytesAreUtf8)
 	EXPECT_TRUE(utf8_cut("", 0, 9, false, &n));
 	EXPECT_EQ(n, 0U);
 }
+
+// What a UTF-8 decoder must take and refuse: each end of each range of
+// lengths, and the forms just past them.
+struct utf8_case {
+	const char *what;
+	std::string bytes;
+	std::size_t length;
+};
+
+std::ostream &
+operator<<(std::ostream &os, const utf8_case &c)
+{
+	return os << c.what;
+}
+
+class Utf8Length : public testing::TestWithParam<utf8_case> {};
+
+TEST_P(Utf8Length, TakesCharactersAndRefusesTheRest)
+{
+	const utf8_case &c = GetParam();
+	EXPECT_EQ(utf8_length(c.bytes.data(), c.bytes.size()), c.length);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Edges, Utf8Length, testing::Values(
+    utf8_case{"U+007F, the last of one byte", "\x7f", 1},
+    utf8_case{"U+0080, the first of two bytes", "\xc2\x80", 2},
+    utf8_case{"U+07FF, the last of two bytes", "\xdf\xbf", 2},
+    utf8_case{"U+0800, the first of three bytes", "\xe0\xa0\x80", 3},
+    utf8_case{"U+D7FF, the last before the surrogates", "\xed\x9f\xbf", 3},
+    utf8_case{"U+E000, the first after the surrogates", "\xee\x80\x80", 3},
+    utf8_case{"U+FF21, a full-width A", "\xef\xbc\xa1", 3},
+    utf8_case{"U+FFFF, the last of three bytes", "\xef\xbf\xbf", 3},
+    utf8_case{"U+10000, the first of four bytes", "\xf0\x90\x80\x80", 4},
+    utf8_case{"U+10FFFF, the last code point", "\xf4\x8f\xbf\xbf", 4},
+    utf8_case{"a continuation byte first", "\x80", invalid},
+    utf8_case{"C0 80, an overlong NUL", "\xc0\x80", invalid},
+    utf8_case{"C1 BF, an overlong U+007F", "\xc1\xbf", invalid},
+    utf8_case{"E0 9F BF, an overlong U+07FF", "\xe0\x9f\xbf", invalid},
+    utf8_case{"ED A0 80, the first surrogate", "\xed\xa0\x80", invalid},
+    utf8_case{"F0 8F BF BF, an overlong U+FFFF", "\xf0\x8f\xbf\xbf", invalid},
+    utf8_case{"F4 90 80 80, past U+10FFFF", "\xf4\x90\x80\x80", invalid},
+    utf8_case{"F5 80 80 80, a lead byte of nothing", "\xf5\x80\x80\x80", invalid},
+    utf8_case{"FF", "\xff", invalid},
+    utf8_case{"a third byte that continues nothing", "\xe4\xb8\xc0", invalid},
+    utf8_case{"a fourth byte that continues nothing", "\xf0\x9f\x98\x41", invalid},
+    utf8_case{"two bytes of three", "\xe4\xb8", incomplete},
+    utf8_case{"three bytes of four", "\xf0\x9f\x98", incomplete}));
+// clang-format on
+
+// A roster is taken as UTF-8 when every name read is valid UTF-8 and one
+// at least is not ASCII.
+struct names_case {
+	const char *what;
+	std::vector<std::string> names;
+	bool utf8;
+	bool last_goes_on = false; // the last name is the start of a longer one
+};
+
+std::ostream &
+operator<<(std::ostream &os, const names_case &c)
+{
+	return os << c.what;
+}
+
+class NamesSeen : public testing::TestWithParam<names_case> {};
+
+TEST_P(NamesSeen, DecideForTheWholeRoster)
+{
+	const names_case &c = GetParam();
+	names_seen seen;
+	for (std::size_t i = 0; i < c.names.size(); ++i)
+		see_name(&seen, c.names[i].data(), c.names[i].size(),
+		    c.last_goes_on && i + 1 == c.names.size());
+	EXPECT_EQ(names_in_utf8(seen), c.utf8);
+}
+
+// 俰嘲执馩 in UTF-8, whose bytes are also GBK's 淇板槻鎵чΙ.
+const std::string valid_both =
+    "\xe4\xbf\xb0\xe5\x98\xb2\xe6\x89\xa7\xe9\xa6\xa9";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rosters, NamesSeen, testing::Values(
+    names_case{"no name", {}, false},
+    names_case{"ASCII names only", {"Ann", "Ben"}, false},
+    names_case{"one UTF-8 name among ASCII ones", {"Ann", ou + yang, "Ben"}, true},
+    names_case{"GBK names", {ou_gbk + yang_gbk, zhang + li}, false},
+    names_case{"a GBK name after UTF-8 ones", {ou + yang, xiu + yuan, zhang + li}, false},
+    names_case{"a UTF-8 name after a GBK one", {zhang + li, ou + yang}, false},
+    names_case{"a GBK name that is UTF-8 by chance, alone", {valid_both}, true},
+    names_case{"a long name whose view ends inside a character", {"Ann", times(10, euro) + "\xe2\x82"}, true, true},
+    names_case{"a name that ends inside a character", {times(3, euro) + "\xe2\x82"}, false}));
+// clang-format on
 
 TEST(Gb18030Cut, TakesEveryRunOfBytes)
 {
@@ -194,6 +283,7 @@ TEST(CodePageLength, StepsAWholeCharacterAtATime)
 	EXPECT_EQ(steps(cp54936, "1\t" + ou_gbk + rare + "A" + ji + "\n"),
 	    (lengths{1, 1, 2, 4, 1, 4, 1}));
 	EXPECT_EQ(steps(cp936, ou_gbk + "5" + rare), (lengths{2, 1, 4}));
+	EXPECT_EQ(steps(cp936, "\x90\x30\x81\x30" + ou_gbk), (lengths{4, 2}));
 	// UTF-8 in 65001.
 	EXPECT_EQ(steps(cp65001, "a" + e_acute + euro + grin),
 	    (lengths{1, 2, 3, 4}));

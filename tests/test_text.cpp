@@ -44,6 +44,16 @@ TEST(TextLine, DropsWhatDoesNotFit)
 	EXPECT_GE(formatted.len, sizeof formatted.bytes - 1);
 }
 
+// Full to the last byte, a line takes no more, and keeps that last byte.
+TEST(TextLine, AFullLineTakesNoFormat)
+{
+	const std::string full(sizeof text_line::bytes, 'a');
+	text_line l;
+	add(&l, full.c_str());
+	add_format(&l, "%d", 5);
+	EXPECT_EQ(text(l), full);
+}
+
 TEST(TextLine, AFormatThatFailsAddsNothing)
 {
 	text_line l;
@@ -51,6 +61,19 @@ TEST(TextLine, AFormatThatFailsAddsNothing)
 	// A lone surrogate is no character, in the C locale or any other.
 	add_format(&l, "%ls", L"\xd800");
 	EXPECT_EQ(text(l), "a");
+}
+
+// Each read starts afresh: a mark and the names of a read before are
+// forgotten.
+TEST(InputText, EachReadStartsAfresh)
+{
+	declare_utf8_input(true);
+	see_name(&names_so_far(), "\xe6\xac\xa7", 3, false);
+	EXPECT_TRUE(input_declared_utf8());
+	EXPECT_TRUE(names_in_utf8(names_so_far()));
+	declare_utf8_input(false);
+	EXPECT_FALSE(input_declared_utf8());
+	EXPECT_FALSE(names_in_utf8(names_so_far()));
 }
 
 } // namespace
