@@ -95,6 +95,41 @@ function(roster_static_analysis)
   endif()
 endfunction()
 
+# The sources that only a Windows build compiles are held to the same
+# checks, read as the mingw-w64 compiler reads them: clang-tidy for its
+# target, with its C++ library's headers, and cppcheck for its platform.
+# A finding fails the build.
+function(roster_windows_analysis)
+  if(NOT ROSTER_CLANG_TIDY AND NOT ROSTER_CPPCHECK)
+    return()
+  endif()
+  find_program(ROSTER_MINGW_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
+  execute_process(COMMAND ${ROSTER_MINGW_CXX} -print-libgcc-file-name
+    OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+  get_filename_component(gcc_dir ${libgcc} DIRECTORY)
+  set(cxx_headers ${gcc_dir}/include/c++)
+  set(commands "")
+  if(ROSTER_CLANG_TIDY)
+    list(APPEND commands COMMAND ${ROSTER_CLANG_TIDY_EXE}
+      --warnings-as-errors=* --quiet ${ARGN} --
+      --target=x86_64-w64-mingw32 -std=c++20 -I${PROJECT_SOURCE_DIR}/src
+      -nostdinc++ -isystem ${cxx_headers}
+      -isystem ${cxx_headers}/x86_64-w64-mingw32
+      -isystem ${cxx_headers}/backward)
+  endif()
+  if(ROSTER_CPPCHECK)
+    list(APPEND commands COMMAND ${ROSTER_CPPCHECK_EXE}
+      --enable=warning,style,performance,portability --std=c++20
+      --error-exitcode=1 --quiet --suppress=missingIncludeSystem
+      --platform=win64 -D_WIN32 -I${PROJECT_SOURCE_DIR}/src ${ARGN})
+  endif()
+  add_custom_target(analyze-windows ALL ${commands}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    COMMENT "Analysing the Windows-only sources for the mingw-w64 target"
+    VERBATIM)
+endfunction()
+
 # The sources keep the house style of .clang-format: any line that
 # clang-format would change fails the build.  Run before committing:
 #   clang-format -i src/*.cpp src/*.h tests/*.cpp tests/*.h fuzz/*.cpp

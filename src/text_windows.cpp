@@ -23,11 +23,11 @@ is_console(HANDLE handle)
 HANDLE
 handle_of(std::FILE *stream)
 {
-	// The C runtime keeps a HANDLE in an intptr_t, and the two are one
-	// size, so a cast is how its API's handle is taken.
-	return reinterpret_cast<
-	    HANDLE>( // NOLINT(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
-	    _get_osfhandle(_fileno(stream)));
+	const intptr_t handle = _get_osfhandle(_fileno(stream));
+	// The C runtime gives the handle as an intptr_t, which only a cast
+	// turns back into the HANDLE that it is.
+	// NOLINTNEXTLINE(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
+	return reinterpret_cast<HANDLE>(handle);
 }
 
 // A code page as the rules on bytes take it.
@@ -95,7 +95,7 @@ struct console_input {
 	typed_input typed;
 	// At most four bytes a unit: GB18030 gives four for some characters
 	// of one unit.
-	char bytes[4 * (read_units + 1)];
+	char bytes[4 * (read_units + 1)]{};
 	std::size_t at = 0;
 	std::size_t len = 0;
 	bool failed = false;
@@ -103,7 +103,7 @@ struct console_input {
 console_input typed_in;
 
 bool
-reads_console(std::FILE *in)
+reads_console(const std::FILE *in)
 {
 	return in == stdin && name_source_now().console;
 }
