@@ -72,6 +72,10 @@ if(ROSTER_COVERAGE)
   endif()
   target_compile_options(roster_instrumentation INTERFACE --coverage)
   target_link_options(roster_instrumentation INTERFACE --coverage)
+endif()
+# A build for another system is reported on by the tests that run it
+# (windows.coverage).
+if(ROSTER_COVERAGE AND NOT CMAKE_CROSSCOMPILING)
   find_program(ROSTER_GCOVR_EXE gcovr REQUIRED)
   # Run after the tests.
   add_custom_target(coverage

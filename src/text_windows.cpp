@@ -126,8 +126,8 @@ read_console()
 		// Ctrl-C: the console's handler ends the program; should it
 		// be ignored, the read goes on.
 		if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
-			Sleep(100);
-			continue;
+			Sleep(100); // wine: no read breaks off
+			continue;   // wine: as above
 		}
 		wchar_t taken[read_units + 1];
 		const std::size_t n = take_typed(&typed_in.typed, units, got,
@@ -249,7 +249,7 @@ write_line(std::FILE *stream, const text_line &l)
 	}
 	const int fd = _fileno(stream);
 	if (!write_console(console, l) && fd >= 0 && fd < 3)
-		console_failed[fd] = true;
+		console_failed[fd] = true; // wine: no write fails
 }
 
 bool
@@ -259,8 +259,8 @@ flush_lines(std::FILE *stream)
 		return false;
 	const int fd = _fileno(stream);
 	if (fd >= 0 && fd < 3 && console_failed[fd]) {
-		errno = EIO;
-		return false;
+		errno = EIO;  // wine: as in write_line
+		return false; // wine: as in write_line
 	}
 	return true;
 }

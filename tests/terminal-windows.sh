@@ -161,6 +161,7 @@ write_rosters() {
 	    "$ou_yang" "$si_ma" "$zhang_san" >"$work/utf8.txt"
 	printf '1\r\n1 %s 90 85 77\r\n' "$ou_yang" >"$work/one.txt"
 	to_gbk <"$work/utf8.txt" >"$work/gbk.txt"
+	printf '1\r\n1 A\377%s 1 2 3\r\n' "$(printf '%s' "$zhang_san" | to_gbk)" >"$work/bad.txt"
 }
 
 # The report of the three-name roster, as it shows.
@@ -190,6 +191,11 @@ files_at() {
 	cmd_in "$where-one" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/one.txt")"
 	expect_lines "$where-one" "$count_prompt" "$record_prompt" \
 	    "1 $ou_yang 90 85 77 84.00" '[exit 0]'
+	# A byte that is no character of the code page shows as U+FFFD, and
+	# spoils nothing after it.
+	cmd_in "$where-bad" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/bad.txt")"
+	expect_lines "$where-bad" "$count_prompt" "$record_prompt" \
+	    "1 A�$zhang_san 1 2 3 2.00" '[exit 0]'
 	cmd_in "$where-gbk" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/gbk.txt")"
 	expect_lines "$where-gbk" "$count_prompt" "$record_prompt" \
 	    "$(three_lines "$si_ma")" '[exit 0]'
@@ -246,6 +252,11 @@ dialogue)
 	set -- "$count_prompt" 0 "$record_prompt"
 	expect_question ahead "$@"
 	expect_screen ahead "$@" "$close_question" '[exit 0]'
+	# A console that cannot be read: standard input is the console's
+	# screen, which answers GetConsoleMode but not ReadConsoleW.
+	cmd_in unreadable C "$(windows_path "$roster") < CONOUT\$"
+	expect_lines unreadable "$count_prompt" \
+	    'roster: read error: Input/output error' '[exit 1]'
 	echo "terminal: the dialogue behaves at the Windows console under wine"
 	;;
 cp936)
