@@ -122,20 +122,14 @@ gb18030_length(const char *b, std::size_t len)
 std::size_t
 code_page_length(const code_page &cp, const char *b, std::size_t len)
 {
-	std::size_t n = 1;
-	switch (rule_of(cp)) {
-	case code_page_rule::utf8:
+	const code_page_rule rule = rule_of(cp);
+	std::size_t n = 1; // of one byte a character
+	if (rule == code_page_rule::utf8)
 		n = utf8_length(b, len);
-		break;
-	case code_page_rule::gb18030:
+	else if (rule == code_page_rule::gb18030)
 		n = gb18030_length(b, len);
-		break;
-	case code_page_rule::double_byte:
+	else if (rule == code_page_rule::double_byte)
 		n = double_byte_length(cp, b);
-		break;
-	case code_page_rule::single_byte:
-		break;
-	}
 	return n == invalid || n == incomplete || n > len ? 1 : n;
 }
 
