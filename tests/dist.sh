@@ -3,7 +3,7 @@
 # layout, the package installed with dpkg, and the source archive built
 # and tested with the README's commands.
 #
-# Usage: dist.sh unpack|checksums|lintian|layout|arch|dpkg|source
+# Usage: dist.sh unpack|checksums|lintian|layout|texts|arch|dpkg|source
 #                dist-dir unpacked-dir version
 set -eu
 
@@ -94,23 +94,10 @@ layout)
 	set --
 	for top in $tops; do
 		set -- "$@" ./$top ./$top/LICENSE.txt ./$top/MANUAL.txt \
-		    ./$top/README.txt ./$top/README.zh-CN.txt ./$top/roster.exe
+		    ./$top/MANUAL.zh-CN.txt ./$top/README.txt \
+		    ./$top/README.zh-CN.txt ./$top/roster.exe
 	done
 	expect_list "$(files "$unpacked/zip")" "the zips" "$@"
-	for top in $tops; do
-		# Windows 7's Notepad takes a text for UTF-8 only by its
-		# byte order mark.
-		head -c 3 "$unpacked/zip/$top/README.zh-CN.txt" | od -An -tx1 |
-		    grep -q -x ' ef bb bf' ||
-		    fail "$top's README.zh-CN.txt does not start with a UTF-8 byte order mark"
-		for text in LICENSE README README.zh-CN MANUAL; do
-			file=$unpacked/zip/$top/$text.txt
-			lf=$(grep -c '' "$file")
-			crlf=$(grep -c "$(printf '\r')\$" "$file")
-			[ "$lf" -gt 0 ] && [ "$lf" = "$crlf" ] ||
-			    fail "$top's $text.txt does not end every line with CR LF"
-		done
-	done
 
 	source=$unpacked/source
 	[ "$(ls -A "$source")" = "roster-$version" ] ||
@@ -120,6 +107,53 @@ layout)
 		    fail "the source archive holds $unwanted"
 	done
 	echo "dist: the packages, the zips and the source archive hold what they should"
+	;;
+texts)
+	# The zips' texts as Notepad shows them: UTF-8 with a byte order mark
+	# (Windows 7's Notepad takes a text for UTF-8 only by it), CR LF, at
+	# most 80 columns with a Chinese character as two, no Markdown or
+	# roff left, and no file named that the zip does not hold.
+	for top in $tops; do
+		folder=$unpacked/zip/$top
+		for file in "$folder"/*.txt; do
+			text=$top/$(basename "$file")
+			[ "$(head -c 3 "$file" | od -An -tx1)" = ' ef bb bf' ] ||
+			    fail "$text does not start with a UTF-8 byte order mark"
+			lf=$(grep -c '' "$file")
+			crlf=$(grep -c "$(printf '\r')\$" "$file")
+			[ "$lf" -gt 0 ] && [ "$lf" = "$crlf" ] ||
+			    fail "$text does not end every line with CR LF"
+			widest=$(tr -d '\r' <"$file" | LC_ALL=C.UTF-8 wc -L)
+			[ "$widest" -le 80 ] ||
+			    fail "$text has a line $widest columns wide"
+			if grep -n -E '\*\*|`|^ *\|.*\| *.?$|\]\(|\.md\b|^\.[A-Za-z]{1,2}( |$)|\\f[BIRP]' "$file"; then
+				fail "$text holds Markdown or roff (above)"
+			fi
+			for named in $(grep -o -E '\b(README|MANUAL|LICENSE)[A-Za-z.-]*\.txt\b' "$file" | sort -u); do
+				[ -f "$folder/$named" ] || fail "$text names $named, which the zip does not hold"
+			done
+		done
+	done
+	# Every message the program prints, as its sources write it, is in
+	# the Chinese guide: each literal piece of text between its
+	# conversions (%d, %s), wherever the guide's lines break.
+	guide=$(tail -c +4 "$unpacked/zip/roster-$version-win64/README.zh-CN.txt" |
+	    tr -d '\r' | tr '\n' ' ' | tr -s ' ')
+	sources=$unpacked/source/roster-$version/src
+	pieces=$(cat "$sources/input_output.cpp" "$sources/text_windows.cpp" |
+	    grep -v '^#include' | grep -o '"[^"]*"' |
+	    sed -e 's/^"//' -e 's/"$//' -e 's/\\n$//' -e 's/%[ds]/\n/g' |
+	    sed -e 's/^ *//' -e 's/ *$//' | grep -E '[a-z]{3}' |
+	    grep -v -E '^(\\x[0-9a-f]{2})+$' | sort -u)
+	[ "$(echo "$pieces" | wc -l)" -ge 15 ] ||
+	    fail "found only these messages in the sources: $pieces"
+	echo "$pieces" | while IFS= read -r piece; do
+		case $guide in
+		*"$piece"*) ;;
+		*) fail "the Chinese guide does not quote \"$piece\", which the program prints" ;;
+		esac
+	done
+	echo "dist: the zips' texts are plain text that Notepad shows well, and the Chinese guide quotes every message"
 	;;
 arch)
 	# The ARM packages' programs are built for the machines they name, as
