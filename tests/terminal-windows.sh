@@ -29,7 +29,7 @@
 # In each code page, one name that fits and one that is cut show on the
 # screen as they were typed, and Ctrl-Z at the start of a line ends the
 # input.  Exits 77, "skipped", without tmux or where the locale cannot be
-# made.
+# made (a failure in CI, which installs what makes it).
 set -eu
 
 scenario=$1 wine=$2 roster=$3
@@ -110,8 +110,15 @@ close_question='Press Enter to close this window.'
 make_locale() {
 	mkdir -p "$work/locales"
 	localedef -i "$1" -f "$2" "$work/locales/$1.$2" >/dev/null 2>&1 || true
-	[ -f "$work/locales/$1.$2/LC_CTYPE" ] ||
-	    { echo "terminal: localedef cannot make $1.$2 (Debian's locales package holds its sources); skipped"; exit 77; }
+	[ -f "$work/locales/$1.$2/LC_CTYPE" ] && return
+	# In CI, whose set-up installs the sources, that is a failure, not
+	# a test to skip unseen.
+	if [ -n "${CI:-}" ]; then
+		echo "terminal: localedef cannot make $1.$2, though CI is set: install Debian's locales package" >&2
+		exit 1
+	fi
+	echo "terminal: localedef cannot make $1.$2 (Debian's locales package holds its sources); skipped"
+	exit 77
 }
 
 # A class of three, at a console in a code page: a name that fits and one

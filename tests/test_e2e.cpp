@@ -363,6 +363,12 @@ check_case(const e2e_case &c, bool pipes)
 	wiring w;
 	w.locale = wine_locale != nullptr ? wine_locale : c.locale;
 	const std::optional<std::string> path = locales.path_for(w.locale);
+	// Skipped on a machine without the locales' sources, but failed in
+	// CI, whose set-up installs them (.ci/run): a row must not go
+	// unchecked there unseen.
+	if (!path && std::getenv("CI") != nullptr)
+		FAIL() << "localedef cannot make the locale " << w.locale
+		       << ", though CI is set: install Debian's locales package";
 	if (!path)
 		GTEST_SKIP() << "localedef cannot make the locale " << w.locale
 			     << ": Debian's locales package holds its sources";
