@@ -143,10 +143,10 @@ read_console()
 	return false;
 }
 
-// Shows a line at a console as the characters its bytes are in the
-// console's output code page, or in UTF-8 if the input declared itself
-// so.  A character at a time, so that a byte that is not valid there
-// shows as U+FFFD and spoils nothing after it.
+// Shows a line at a console as the characters its bytes are in the code
+// page it is shown in (shown_code_page).  A character at a time, so that
+// a byte that is not valid there shows as U+FFFD and spoils nothing after
+// it.
 bool
 write_console(HANDLE console, const text_line &l)
 {
