@@ -367,8 +367,9 @@ check_case(const e2e_case &c, bool pipes)
 	// CI, whose set-up installs them (.ci/run): a row must not go
 	// unchecked there unseen.
 	if (!path && std::getenv("CI") != nullptr)
-		FAIL() << "localedef cannot make the locale " << w.locale
-		       << ", though CI is set: install Debian's locales package";
+		FAIL()
+		    << "localedef cannot make the locale " << w.locale
+		    << ", though CI is set: install Debian's locales package";
 	if (!path)
 		GTEST_SKIP() << "localedef cannot make the locale " << w.locale
 			     << ": Debian's locales package holds its sources";
