@@ -147,13 +147,20 @@ class_in() {
 }
 
 # Runs a command line under cmd at a console, in a locale, and waits for
-# it to end.
+# it to end.  On a loaded machine wine has been seen to fail a command
+# before it showed anything, the screen holding only "[exit 1]": such a
+# run shows nothing of the program, so it is run once more.
 cmd_in() {
 	session=$1 locale=$2 line=$3
-	t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
-	    env LC_ALL="$locale" LOCPATH="$work/locales" sh -c \
-	    '"$@"; echo "[exit $?]"; sleep 600' sh "$wine" run cmd /c "$line"
-	await "$session" "the program to end" ended "$session"
+	for try in 1 2; do
+		t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+		    env LC_ALL="$locale" LOCPATH="$work/locales" sh -c \
+		    '"$@"; echo "[exit $?]"; sleep 600' sh "$wine" run cmd /c "$line"
+		await "$session" "the program to end" ended "$session"
+		[ "$try" = 2 ] || [ "$(words "$session")" != '[exit 1]' ] && return
+		printf 'terminal: wine ended "%s" with nothing shown; once more\n' "$line"
+		t kill-session -t "$session"
+	done
 }
 
 # Rosters as files: saved by Notepad as "UTF-8 with BOM", as UTF-8 (the
