@@ -85,17 +85,25 @@ if(ROSTER_COVERAGE AND NOT CMAKE_CROSSCOMPILING)
 endif()
 
 # clang-tidy and cppcheck run on the program's own sources as they are
-# compiled, and any finding fails the build.
+# compiled, and any finding fails the build.  Both are found here, with
+# the options every run of them takes.
+if(ROSTER_CLANG_TIDY)
+  find_program(ROSTER_CLANG_TIDY_EXE NAMES clang-tidy clang-tidy-14 REQUIRED)
+  set(roster_clang_tidy ${ROSTER_CLANG_TIDY_EXE} --warnings-as-errors=* --quiet)
+endif()
+if(ROSTER_CPPCHECK)
+  find_program(ROSTER_CPPCHECK_EXE NAMES cppcheck REQUIRED)
+  set(roster_cppcheck ${ROSTER_CPPCHECK_EXE}
+    --enable=warning,style,performance,portability --std=c++20
+    --error-exitcode=1 --quiet --suppress=missingIncludeSystem)
+endif()
 function(roster_static_analysis)
   if(ROSTER_CLANG_TIDY)
-    find_program(ROSTER_CLANG_TIDY_EXE NAMES clang-tidy clang-tidy-14 REQUIRED)
-    set_target_properties(${ARGN} PROPERTIES CXX_CLANG_TIDY
-      "${ROSTER_CLANG_TIDY_EXE};--warnings-as-errors=*;--quiet")
+    set_target_properties(${ARGN} PROPERTIES
+      CXX_CLANG_TIDY "${roster_clang_tidy}")
   endif()
   if(ROSTER_CPPCHECK)
-    find_program(ROSTER_CPPCHECK_EXE NAMES cppcheck REQUIRED)
-    set_target_properties(${ARGN} PROPERTIES CXX_CPPCHECK
-      "${ROSTER_CPPCHECK_EXE};--enable=warning,style,performance,portability;--std=c++20;--error-exitcode=1;--quiet;--suppress=missingIncludeSystem")
+    set_target_properties(${ARGN} PROPERTIES CXX_CPPCHECK "${roster_cppcheck}")
   endif()
 endfunction()
 
@@ -115,17 +123,14 @@ function(roster_windows_analysis)
   set(cxx_headers ${gcc_dir}/include/c++)
   set(commands "")
   if(ROSTER_CLANG_TIDY)
-    list(APPEND commands COMMAND ${ROSTER_CLANG_TIDY_EXE}
-      --warnings-as-errors=* --quiet ${ARGN} --
+    list(APPEND commands COMMAND ${roster_clang_tidy} ${ARGN} --
       --target=x86_64-w64-mingw32 -std=c++20 -I${PROJECT_SOURCE_DIR}/src
       -nostdinc++ -isystem ${cxx_headers}
       -isystem ${cxx_headers}/x86_64-w64-mingw32
       -isystem ${cxx_headers}/backward)
   endif()
   if(ROSTER_CPPCHECK)
-    list(APPEND commands COMMAND ${ROSTER_CPPCHECK_EXE}
-      --enable=warning,style,performance,portability --std=c++20
-      --error-exitcode=1 --quiet --suppress=missingIncludeSystem
+    list(APPEND commands COMMAND ${roster_cppcheck}
       --platform=win64 -D_WIN32 -I${PROJECT_SOURCE_DIR}/src ${ARGN})
   endif()
   add_custom_target(analyze-windows ALL ${commands}
