@@ -185,6 +185,16 @@ three_lines() {
 	echo "3 $zhang_san 70 80 90 80.00"
 }
 
+# The roster in $work/NAME.txt read from a file at the console of
+# files_at: the screen holds the prompts, then these lines, and the program
+# ends well.
+roster_shows() {
+	name=$1
+	shift
+	cmd_in "$where-$name" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/$name.txt")"
+	expect_lines "$where-$name" "$count_prompt" "$record_prompt" "$@" '[exit 0]'
+}
+
 # Each roster read from a file at a console after cmd's command before:
 # without a byte order mark, the names show in UTF-8 where every one of
 # them is UTF-8, as Notepad shows the file, and otherwise in the system's
@@ -194,32 +204,22 @@ files_at() {
 	where=$1 before=$2
 	exe=$(windows_path "$roster")
 	write_rosters
-	cmd_in "$where-marked" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/marked.txt")"
-	expect_lines "$where-marked" "$count_prompt" "$record_prompt" \
+	cut_warning="roster: student 2: name \"$si_ma\" is longer than 9 bytes; kept as \"司马相\""
+	roster_shows marked \
 	    'roster: student 2: name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"' \
-	    '1 欧阳 90 85 77 84.00' '2 欧阳修 60 70 81 70.33' '[exit 0]'
-	cmd_in "$where-utf8" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/utf8.txt")"
-	expect_lines "$where-utf8" "$count_prompt" "$record_prompt" \
-	    "roster: student 2: name \"$si_ma\" is longer than 9 bytes; kept as \"司马相\"" \
-	    "$(three_lines 司马相)" '[exit 0]'
-	cmd_in "$where-one" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/one.txt")"
-	expect_lines "$where-one" "$count_prompt" "$record_prompt" \
-	    "1 $ou_yang 90 85 77 84.00" '[exit 0]'
+	    '1 欧阳 90 85 77 84.00' '2 欧阳修 60 70 81 70.33'
+	roster_shows utf8 "$cut_warning" "$(three_lines 司马相)"
+	roster_shows one "1 $ou_yang 90 85 77 84.00"
 	# A byte that is no character of the code page shows as U+FFFD, and
 	# spoils nothing after it.
-	cmd_in "$where-bad" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/bad.txt")"
-	expect_lines "$where-bad" "$count_prompt" "$record_prompt" \
-	    "1 A�$zhang_san 1 2 3 2.00" '[exit 0]'
-	cmd_in "$where-gbk" zh_CN.UTF-8 "$before & $exe < $(windows_path "$work/gbk.txt")"
-	expect_lines "$where-gbk" "$count_prompt" "$record_prompt" \
-	    "$(three_lines "$si_ma")" '[exit 0]'
+	roster_shows bad "1 A�$zhang_san 1 2 3 2.00"
+	roster_shows gbk "$(three_lines "$si_ma")"
 	# From a pipe, the same.  (Wine's type turns a GBK file into the
 	# console's code page on the way, so only the UTF-8 one goes through
 	# it here.)
 	cmd_in "$where-pipe" zh_CN.UTF-8 "$before & type $(windows_path "$work/utf8.txt") | $exe"
 	expect_lines "$where-pipe" "$count_prompt" "$record_prompt" \
-	    "roster: student 2: name \"$si_ma\" is longer than 9 bytes; kept as \"司马相\"" \
-	    "$(three_lines 司马相)" '[exit 0]'
+	    "$cut_warning" "$(three_lines 司马相)" '[exit 0]'
 	# To a file, each roster's report keeps the bytes read.
 	for roster_file in utf8 gbk; do
 		report=$work/$where-$roster_file-report.txt
