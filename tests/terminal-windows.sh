@@ -48,7 +48,7 @@ start() {
 		set -- "$wine" run "$roster"
 	fi
 	t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
-	    env LC_ALL="$locale" LOCPATH="$work/locales" sh -c \
+	    env LC_ALL="$locale" LOCPATH="${LOCPATH:-}" sh -c \
 	    "$no_suspend"'; "$@"; echo "[exit $?]"; sleep 600' sh "$@"
 	await "$session" "the count prompt" has "$session" "$count_prompt"
 	tty=$(t display-message -p -t "$session" '#{pane_tty}')
@@ -104,20 +104,13 @@ count_prompt='please enter the number of the student:'
 record_prompt='please enter the information of the student:'
 close_question='Press Enter to close this window.'
 
-# A locale for wine that the C library does not carry ready-made, made
-# here as a user without root can; its sources come with Debian's locales
-# package.
-make_locale() {
-	mkdir -p "$work/locales"
-	localedef -i "$1" -f "$2" "$work/locales/$1.$2" >/dev/null 2>&1 || true
-	[ -f "$work/locales/$1.$2/LC_CTYPE" ] && return
-	# In CI, whose set-up installs the sources, that is a failure, not
-	# a test to skip unseen.
-	if [ -n "${CI:-}" ]; then
-		echo "terminal: localedef cannot make $1.$2, though CI is set: install Debian's locales package" >&2
-		exit 1
-	fi
-	echo "terminal: localedef cannot make $1.$2 (Debian's locales package holds its sources); skipped"
+# A locale for wine that the C library does not carry ready-made: the
+# build's locales fixture made it in LOCPATH (locales.sh), or could not,
+# and said why; then the test is skipped, or fails in CI.
+need_locale() {
+	[ -f "${LOCPATH:-}/$1/LC_CTYPE" ] && return
+	echo "terminal: the locale $1 was not made in LOCPATH (${LOCPATH:-unset}); the locales fixture says why"
+	[ -z "${CI:-}" ] || exit 1
 	exit 77
 }
 
@@ -154,7 +147,7 @@ cmd_in() {
 	session=$1 locale=$2 line=$3
 	for try in 1 2; do
 		t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
-		    env LC_ALL="$locale" LOCPATH="$work/locales" sh -c \
+		    env LC_ALL="$locale" LOCPATH="${LOCPATH:-}" sh -c \
 		    '"$@"; echo "[exit $?]"; sleep 600' sh "$wine" run cmd /c "$line"
 		await "$session" "the program to end" ended "$session"
 		[ "$try" = 2 ] || [ "$(words "$session")" != '[exit 1]' ] && return
@@ -274,7 +267,7 @@ dialogue)
 	echo "terminal: the dialogue behaves at the Windows console under wine"
 	;;
 cp936)
-	make_locale zh_CN UTF-8
+	need_locale zh_CN.UTF-8
 	class_in cp936 zh_CN.UTF-8 '' '欧阳' '欧阳修远山' '欧阳修远'
 	;;
 cp65001)
@@ -348,11 +341,11 @@ calls)
 	echo "terminal: the console is read as characters (ReadConsoleW), never with ReadFile"
 	;;
 cp936-file)
-	make_locale zh_CN UTF-8
+	need_locale zh_CN.UTF-8
 	files_at cp936 'chcp 936 >nul'
 	;;
 cp65001-file)
-	make_locale zh_CN UTF-8
+	need_locale zh_CN.UTF-8
 	files_at cp65001 'chcp 65001 >nul'
 	;;
 *)

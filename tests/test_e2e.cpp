@@ -95,95 +95,22 @@ struct wiring {
 	bool close_stdout = false;
 	std::vector<std::string> args;
 	std::string locale = "C"; // LC_ALL
-	std::string locale_path;  // LOCPATH, for a locale made here
+	std::string locale_path;  // LOCPATH, for a locale made for the tests
 };
 
-// Runs a command with its output dropped, and waits for it.
-void
-quietly(std::vector<std::string> words)
+// The LOCPATH of a locale that the C library does not carry ready-made,
+// from the folder that the build's locales fixture made (locales.sh); ""
+// for one that is built in; or nothing if the fixture could not make it.
+std::optional<std::string>
+locale_path(const std::string &locale)
 {
-	std::vector<char *> argv;
-	for (std::string &word : words)
-		argv.push_back(word.data());
-	argv.push_back(nullptr);
-	const pid_t pid = fork();
-	if (pid < 0)
-		throw std::runtime_error("fork failed");
-	if (pid == 0) {
-		redirect("/dev/null", O_WRONLY, 1);
-		redirect("/dev/null", O_WRONLY, 2);
-		execvp(argv[0], argv.data());
-		_exit(127);
-	}
-	waitpid(pid, nullptr, 0);
-}
-
-// Locales that the C library does not carry ready-made are compiled the
-// first time a test asks for one, into a folder of this process's own
-// (LOCPATH), as a user without root can.  localedef needs their sources,
-// from Debian's locales package.
-class made_locales {
-public:
-	made_locales() = default;
-	~made_locales()
-	{
-		if (!dir_.empty())
-			std::filesystem::remove_all(dir_);
-	}
-	made_locales(const made_locales &) = delete;
-	made_locales &operator=(const made_locales &) = delete;
-
-	// "" for a locale that is built in; the LOCPATH of one made here; or
-	// nothing if it cannot be made.
-	std::optional<std::string> path_for(const std::string &locale)
-	{
-		for (const auto &[name, source, charmap] : known) {
-			if (locale != name)
-				continue;
-			// localedef can warn, and exit 1, and still make the
-			// locale: what counts is whether the locale is there.
-			const std::string made = folder() + "/" + name;
-			if (!std::filesystem::exists(made + "/LC_CTYPE"))
-				quietly({"localedef", "-i", source, "-f",
-				    charmap, made});
-			if (!std::filesystem::exists(made + "/LC_CTYPE"))
-				return std::nullopt;
-			return folder();
-		}
+	if (locale == "C" || locale == "POSIX" || locale == "C.UTF-8")
 		return "";
-	}
-
-private:
-	struct recipe {
-		const char *name;
-		const char *source;
-		const char *charmap;
-	};
-	static constexpr recipe known[] = {
-	    {"zh_CN.GBK", "zh_CN", "GBK"},
-	    {"zh_CN.GB18030", "zh_CN", "GB18030"},
-	    {"zh_CN.UTF-8", "zh_CN", "UTF-8"},
-	    {"de_DE.UTF-8", "de_DE", "UTF-8"},
-	    {"de_DE.ISO-8859-1", "de_DE", "ISO-8859-1"},
-	};
-
-	const std::string &folder()
-	{
-		if (dir_.empty()) {
-			const char *tmp = std::getenv("TMPDIR");
-			std::string dir = tmp != nullptr ? tmp : "/tmp";
-			dir += "/roster-locales-XXXXXX";
-			if (mkdtemp(dir.data()) == nullptr)
-				throw std::runtime_error("mkdtemp failed");
-			dir_ = dir;
-		}
-		return dir_;
-	}
-
-	std::string dir_;
-};
-
-made_locales locales;
+	if (!std::filesystem::exists(
+		std::string(ROSTER_LOCALES) + "/" + locale + "/LC_CTYPE"))
+		return std::nullopt;
+	return ROSTER_LOCALES;
+}
 
 // The command line that runs the program: ROSTER_RUNNER, if set, is a
 // command put before it (valgrind and its options, say), split at blanks.
@@ -362,7 +289,7 @@ check_case(const e2e_case &c, bool pipes)
 {
 	wiring w;
 	w.locale = wine_locale != nullptr ? wine_locale : c.locale;
-	const std::optional<std::string> path = locales.path_for(w.locale);
+	const std::optional<std::string> path = locale_path(w.locale);
 	// Skipped on a machine without the locales' sources, but failed in
 	// CI, whose set-up installs them (.ci/run): a row must not go
 	// unchecked there unseen.

@@ -23,14 +23,17 @@ fail() {
 	exit 1
 }
 
-# Waits up to ten seconds for a condition that the program brings about.
+# Waits for a condition that the program brings about: as long as it
+# takes to come, polled, so that a quick machine waits little and a busy
+# one (a program under an emulator, a sanitized build, a loaded CI) is not
+# failed for being slow.  ROSTER_WAIT_SECONDS bounds the wait (120 s).
 await() {
 	session=$1 what=$2
 	shift 2
-	tries=0
+	deadline=$(($(date +%s) + ${ROSTER_WAIT_SECONDS:-120}))
 	until "$@"; do
-		tries=$((tries + 1))
-		[ "$tries" -lt 200 ] || fail "$session" "waited in vain for $what"
+		[ "$(date +%s)" -lt "$deadline" ] ||
+		    fail "$session" "waited in vain for $what"
 		sleep 0.05
 	done
 }
