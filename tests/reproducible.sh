@@ -25,7 +25,7 @@ clone=$work/another/path/roster
 git clone -q "$source" "$clone"
 git -C "$clone" checkout -q --detach "$head"
 if ! (cd "$clone" && umask 077 && TZ=XYZ-14 LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-    tools/release >"$work/release.log" 2>&1); then
+    tools/release --files-only >"$work/release.log" 2>&1); then
 	cat "$work/release.log" >&2
 	fail "tools/release failed in the second clone"
 fi
