@@ -110,9 +110,11 @@ layout)
 	;;
 texts)
 	# The zips' texts as Notepad shows them: UTF-8 with a byte order mark
-	# (Windows 7's Notepad takes a text for UTF-8 only by it), CR LF, at
-	# most 80 columns with a Chinese character as two, no Markdown or
-	# roff left, and no file named that the zip does not hold.
+	# (Windows 7's Notepad takes a text for UTF-8 only by it), CR LF, no
+	# Markdown or roff left, and no file named that the zip does not
+	# hold; and as guides.sh holds the guides and manual pages made from
+	# doc/: wrapped as Chinese text is, within 80 columns, and every
+	# message the program's sources print quoted in both guides.
 	for top in $tops; do
 		folder=$unpacked/zip/$top
 		for file in "$folder"/*.txt; do
@@ -123,9 +125,6 @@ texts)
 			crlf=$(grep -c "$(printf '\r')\$" "$file")
 			[ "$lf" -gt 0 ] && [ "$lf" = "$crlf" ] ||
 			    fail "$text does not end every line with CR LF"
-			widest=$(tr -d '\r' <"$file" | LC_ALL=C.UTF-8 wc -L)
-			[ "$widest" -le 80 ] ||
-			    fail "$text has a line $widest columns wide"
 			if grep -n -E '\*\*|`|^ *\|.*\| *.?$|\]\(|\.md\b|^\.[A-Za-z]{1,2}( |$)|\\f[BIRP]' "$file"; then
 				fail "$text holds Markdown or roff (above)"
 			fi
@@ -133,27 +132,9 @@ texts)
 				[ -f "$folder/$named" ] || fail "$text names $named, which the zip does not hold"
 			done
 		done
+		sh "$(dirname "$0")/guides.sh" "$unpacked/source/roster-$version" "$folder"
 	done
-	# Every message the program prints, as its sources write it, is in
-	# the Chinese guide: each literal piece of text between its
-	# conversions (%d, %s), wherever the guide's lines break.
-	guide=$(tail -c +4 "$unpacked/zip/roster-$version-win64/README.zh-CN.txt" |
-	    tr -d '\r' | tr '\n' ' ' | tr -s ' ')
-	sources=$unpacked/source/roster-$version/src
-	pieces=$(cat "$sources/input_output.cpp" "$sources/text_windows.cpp" |
-	    grep -v '^#include' | grep -o '"[^"]*"' |
-	    sed -e 's/^"//' -e 's/"$//' -e 's/\\n$//' -e 's/%[ds]/\n/g' |
-	    sed -e 's/^ *//' -e 's/ *$//' | grep -E '[a-z]{3}' |
-	    grep -v -E '^(\\x[0-9a-f]{2})+$' | sort -u)
-	[ "$(echo "$pieces" | wc -l)" -ge 15 ] ||
-	    fail "found only these messages in the sources: $pieces"
-	echo "$pieces" | while IFS= read -r piece; do
-		case $guide in
-		*"$piece"*) ;;
-		*) fail "the Chinese guide does not quote \"$piece\", which the program prints" ;;
-		esac
-	done
-	echo "dist: the zips' texts are plain text that Notepad shows well, and the Chinese guide quotes every message"
+	echo "dist: the zips' texts are plain text that Notepad shows well, and both guides quote every message"
 	;;
 arch)
 	# The ARM packages' programs are built for the machines they name, as
@@ -214,6 +195,6 @@ source)
 	echo "dist: the source archive builds, runs and passes its tests"
 	;;
 *)
-	fail "usage: dist.sh unpack|checksums|lintian|layout|arch|dpkg|source dist-dir unpacked-dir version"
+	fail "usage: dist.sh unpack|checksums|lintian|layout|texts|arch|dpkg|source dist-dir unpacked-dir version"
 	;;
 esac

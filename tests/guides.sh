@@ -1,0 +1,160 @@
+#!/bin/sh
+# Checks the guides for Windows users and the manual pages as the zips
+# carry them, as Notepad shows them in a Chinese font: no line starts with
+# a closing mark or ends with an opening one, no "..." is split, no
+# message of the program is wrapped, no line is over 80 columns (a Chinese
+# character, and any of ambiguous width, takes two) but a guide's line
+# that quotes a message whole, and both guides quote every message the
+# program's sources print.
+#
+# Usage: guides.sh source-dir [texts-dir]
+# With texts-dir (a zip's folder), checks the texts in it; otherwise makes
+# them from source-dir's doc/ as tools/release does, the manual pages only
+# where groff is installed.  The messages are read from source-dir's src/.
+# Exits 77, "skipped", without python3 or groff, unless CI is set.
+set -eu
+
+source=$1 texts=${2:-}
+skip() {
+	if [ -n "${CI:-}" ]; then
+		echo "guides: $*, which CI must have" >&2
+		exit 1
+	fi
+	echo "guides: $*; skipped"
+	exit 77
+}
+command -v python3 >/dev/null 2>&1 || skip "python3 is not installed"
+
+if [ -z "$texts" ]; then
+	texts=$(mktemp -d)
+	trap 'rm -rf "$texts"' EXIT
+	plain_text=$source/tools/plain-text
+	"$plain_text" <"$source/doc/guide.txt" >"$texts/README.txt"
+	"$plain_text" <"$source/doc/guide.zh-CN.txt" >"$texts/README.zh-CN.txt"
+	if command -v groff >/dev/null 2>&1; then
+		# As tools/release's manual(): as man renders a page in a UTF-8
+		# locale, where grotty lays out Chinese by the locale's widths.
+		for page in roster.1:MANUAL.txt zh_CN/roster.1:MANUAL.zh-CN.txt; do
+			LC_ALL=C.UTF-8 groff -K utf-8 -mandoc -Tutf8 -P-cbou -rLL=78n \
+			    "$source/doc/${page%%:*}" |
+			    "$plain_text" --as-is >"$texts/${page#*:}"
+		done
+	elif [ -n "${CI:-}" ]; then
+		echo "guides: groff is not installed, which CI must have" >&2
+		exit 1
+	else
+		echo "guides: groff is not installed; the manual pages are not checked"
+	fi
+fi
+
+python3 - "$source" "$texts" <<'EOF'
+import glob
+import importlib.machinery
+import importlib.util
+import os
+import re
+import sys
+
+source, texts = sys.argv[1:]
+# The marks and the widths are those tools/plain-text wraps by.
+loader = importlib.machinery.SourceFileLoader(
+    "plain_text", os.path.join(source, "tools", "plain-text"))
+spec = importlib.util.spec_from_loader(loader.name, loader)
+plain_text = importlib.util.module_from_spec(spec)
+loader.exec_module(plain_text)
+faults = []
+
+
+def messages():
+    """The texts the program prints, as its sources write them: each
+    piece of a string literal between its conversions (%d, %s) and line
+    ends, adjacent literals joined, that has a word in it."""
+    pieces = set()
+    for path in sorted(glob.glob(os.path.join(source, "src", "*.cpp"))):
+        code = "".join(l for l in open(path, encoding="utf-8")
+                       if not l.startswith("#include"))
+        literals = []
+        last = None
+        for m in re.finditer(r'"(?:\\.|[^"\\\n])*"|'
+                             r"'(?:\\.|[^'\\\n])*'|//[^\n]*|/\*.*?\*/",
+                             code, re.S):
+            if not m.group().startswith('"'):
+                last = None
+                continue
+            text = m.group()[1:-1]
+            if last is not None and code[last:m.start()].strip() == "":
+                literals[-1] += text
+            else:
+                literals.append(text)
+            last = m.end()
+        for text in literals:
+            text = re.sub(r"\\[nt]", "\n", text)
+            text = re.sub(r'\\(["\\])', r"\1", text)
+            for piece in re.split(r"%[-+ #0-9.]*[a-z]|\n", text):
+                piece = piece.strip()
+                if re.search("[a-z]{3}", piece) and "\\x" not in piece:
+                    pieces.add(piece)
+    if len(pieces) < 15:
+        sys.exit("guides: found only these messages in the sources: %s"
+                 % sorted(pieces))
+    return sorted(pieces)
+
+
+def check(path, pieces):
+    name = os.path.basename(path)
+    guide = name.startswith("README")
+    text = open(path, "rb").read().decode("utf-8")
+    lines = text.lstrip("\ufeff").replace("\r\n", "\n").split("\n")
+
+    def fault(number, what):
+        faults.append("%s line %d %s:\n  %s" % (name, number, what,
+                                                lines[number - 1]))
+
+    for number, line in enumerate(lines, 1):
+        body = line.strip()
+        columns = plain_text.width(line)
+        if columns > 80 and not (guide and plain_text.is_message(line)):
+            fault(number, "is %d columns wide" % columns)
+        if body[:1] in plain_text.NO_START:
+            fault(number, "starts with a closing mark")
+        if body[-1:] in plain_text.NO_END:
+            fault(number, "ends with an opening mark")
+        after = lines[number].lstrip() if number < len(lines) else ""
+        if body.endswith(".") and after.startswith("."):
+            fault(number, 'splits "..." with the next line')
+        # A message quoted on a line of its own has what follows it
+        # indented further, or a blank line.
+        if plain_text.is_message(line) and after and \
+                len(lines[number]) - len(after) <= len(line) - len(line.lstrip()):
+            fault(number, "goes on with its message on the next line")
+
+    # A message, or a piece of one, never runs on from one line to the
+    # next: the lines joined, no piece may span a join.
+    joined, starts = "", []
+    for line in lines:
+        starts.append(len(joined))
+        joined += line.strip() + " "
+    for piece in pieces:
+        if guide and not any(piece in line for line in lines):
+            faults.append('%s does not quote "%s", which the program prints,'
+                          " on a line" % (name, piece))
+        if " " not in piece:
+            continue
+        for m in re.finditer(re.escape(piece), joined):
+            for number, start in enumerate(starts[1:], 1):
+                if m.start() < start < m.end():
+                    fault(number, 'wraps "%s" onto the next line' % piece)
+
+
+pieces = messages()
+names = sorted(os.path.basename(p) for p in glob.glob(os.path.join(texts, "*.txt")))
+for name in ("README.txt", "README.zh-CN.txt"):
+    if name not in names:
+        faults.append("no %s among the texts" % name)
+for name in names:
+    check(os.path.join(texts, name), pieces)
+if faults:
+    sys.exit("guides: " + "\nguides: ".join(faults))
+print("guides: %s are wrapped as Chinese text is, and both guides quote"
+      " every message" % ", ".join(names))
+EOF
