@@ -9,8 +9,8 @@
 #
 # Usage: guides.sh source-dir [texts-dir]
 # With texts-dir (a zip's folder), checks the texts in it; otherwise makes
-# them from source-dir's doc/ as tools/release does, the manual pages only
-# where groff is installed.  The messages are read from source-dir's src/.
+# them from source-dir's doc/ as tools/release does (tools/zip-texts), the
+# manual pages only where groff is installed.  The messages are read from source-dir's src/.
 # Exits 77, "skipped", without python3 or groff, unless CI is set.
 set -eu
 
@@ -28,21 +28,13 @@ command -v python3 >/dev/null 2>&1 || skip "python3 is not installed"
 if [ -z "$texts" ]; then
 	texts=$(mktemp -d)
 	trap 'rm -rf "$texts"' EXIT
-	plain_text=$source/tools/plain-text
-	"$plain_text" <"$source/doc/guide.txt" >"$texts/README.txt"
-	"$plain_text" <"$source/doc/guide.zh-CN.txt" >"$texts/README.zh-CN.txt"
 	if command -v groff >/dev/null 2>&1; then
-		# As tools/release's manual(): as man renders a page in a UTF-8
-		# locale, where grotty lays out Chinese by the locale's widths.
-		for page in roster.1:MANUAL.txt zh_CN/roster.1:MANUAL.zh-CN.txt; do
-			LC_ALL=C.UTF-8 groff -K utf-8 -mandoc -Tutf8 -P-cbou -rLL=78n \
-			    "$source/doc/${page%%:*}" |
-			    "$plain_text" --as-is >"$texts/${page#*:}"
-		done
+		"$source/tools/zip-texts" "$texts"
 	elif [ -n "${CI:-}" ]; then
 		echo "guides: groff is not installed, which CI must have" >&2
 		exit 1
 	else
+		"$source/tools/zip-texts" "$texts" --no-manuals
 		echo "guides: groff is not installed; the manual pages are not checked"
 	fi
 fi
