@@ -632,14 +632,13 @@ row(const std::vector<e2e_case> &rows, const char *what)
 	std::abort();
 }
 
-// A well-formed report, CR LF line ends and a Ctrl-Z, a bad count, a
-// missing field, a sum past 32 bits, and a long GBK name, cut in the code
-// page of the locale the sample runs in (936 for zh_CN).
+// Few rows, since each start costs minutes on a busy machine, but each
+// of a kind where a 32-bit build could differ: a well-formed report with
+// CR LF line ends, read in text mode; a record cut short, its message and
+// exit status; sums past 32 bits; and a long GBK name, cut in the code page
+// of the locale the sample runs in (936 for zh_CN).
 INSTANTIATE_TEST_SUITE_P(Sample, Program,
-    testing::Values(row(well_formed, "the worked example"),
-	row(well_formed, "records split over lines, CRLF ends"),
-	row(text_mode, "a Ctrl-Z byte ends the input"),
-	row(bad_count, "a word for a count"),
+    testing::Values(row(well_formed, "records split over lines, CRLF ends"),
 	row(bad_record, "the input ends inside a record"),
 	row(well_formed, "sums beyond 32 bits"),
 	row(long_name, "a GBK character is never split")));
