@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -18,11 +20,13 @@
 #include <stdexcept>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "repeat.h"
@@ -98,6 +102,7 @@ redirect(const char *path, int flags, int fd)
 struct wiring {
 	const char *stdin_path = nullptr;  // else the input through a pipe
 	const char *stdout_path = nullptr; // else a pipe back to the test
+	bool close_stdin = false;
 	bool close_stdout = false;
 	std::vector<std::string> args;
 	std::string locale = "C"; // LC_ALL
@@ -168,7 +173,9 @@ spawn(const wiring &w, int in, int out, const char *err_path)
 	setenv("LC_ALL", w.locale.c_str(), 1);
 	if (!w.locale_path.empty())
 		setenv("LOCPATH", w.locale_path.c_str(), 1);
-	if (w.stdin_path != nullptr)
+	if (w.close_stdin)
+		close(0);
+	else if (w.stdin_path != nullptr)
 		redirect(w.stdin_path, O_RDONLY, 0);
 	else
 		dup2(in, 0);
@@ -742,17 +749,26 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 
 TEST(ProgramStreams, AnUnreadableInputIsAReadError)
 {
-	temp_file out;
-	wiring w;
-	w.stdin_path = "/";
-	w.stdout_path = out.path();
-	const outcome o = run("", w);
-	EXPECT_EQ(out.read(), as_written(count_prompt));
+	wiring directory;
+	directory.stdin_path = "/";
+	wiring closed;
+	closed.close_stdin = true;
 	// Windows names the failure to read a directory differently.
-	EXPECT_EQ(o.err,
-	    as_written(windows ? "roster: read error: Invalid argument\n" :
-				 "roster: read error: Is a directory\n"));
-	EXPECT_EQ(o.status, 1);
+	const std::pair<wiring, std::string> cases[] = {
+	    {directory, windows ? "Invalid argument" : "Is a directory"},
+	    {closed, "Bad file descriptor"},
+	};
+	for (auto [w, reason] : cases) {
+		if (windows && w.close_stdin)
+			continue; // not run under wine
+		temp_file out;
+		w.stdout_path = out.path();
+		const outcome o = run("", w);
+		EXPECT_EQ(out.read(), as_written(count_prompt)) << reason;
+		EXPECT_EQ(o.err,
+		    as_written("roster: read error: " + reason + "\n"));
+		EXPECT_EQ(o.status, 1) << reason;
+	}
 }
 
 // How long a test waits for the program to do what it must: polled, so
@@ -997,6 +1013,52 @@ TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterStaysOpen)
 	check("a terminal", tty.program_side(), tty.typing_side());
 #endif
 }
+
+#ifndef ROSTER_TARGET_WINDOWS
+// A regular file that gives out, as a disk with a bad sector does: the
+// test's own memory read through /proc/self/mem, a regular file, with the
+// roster ending where a page that is not mapped begins, where the read
+// fails (EIO).  Inside a token it is no token's end; past the records,
+// where the program looks for more, it is a read error all the same.
+TEST(ProgramStreams, AFileThatFailsIsAReadErrorWhereverItFails)
+{
+	const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+	void *pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
+	    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+	ASSERT_NE(pages, MAP_FAILED);
+	char *end = static_cast<char *>(pages) + page;
+	ASSERT_EQ(munmap(end, page), 0);
+	const struct {
+		const char *where;
+		std::string roster;
+		std::string out;
+	} cases[] = {
+	    {"inside the last mark", "1\n1 A 1 2 34", prompts},
+	    {"past the records", "1\n1 A 1 2 3\n",
+		prompts + "1\tA\t1\t2\t3\t2.00\n"},
+	};
+	for (const auto &c : cases) {
+		char *roster = end - c.roster.size();
+		std::memcpy(roster, c.roster.data(), c.roster.size());
+		const int in = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+		ASSERT_GE(in, 0);
+		const auto at = reinterpret_cast<std::uintptr_t>(roster);
+		ASSERT_EQ(lseek(in, static_cast<off_t>(at), SEEK_SET),
+		    static_cast<off_t>(at));
+		temp_file out;
+		wiring w;
+		w.stdout_path = out.path();
+		started program(w, in, -1);
+		EXPECT_EQ(program.await_exit(), 1) << c.where;
+		close(in);
+		EXPECT_EQ(out.read(), c.out) << c.where;
+		EXPECT_EQ(program.err(),
+		    "roster: read error: Input/output error\n")
+		    << c.where;
+	}
+	munmap(pages, page);
+}
+#endif
 #endif
 
 } // namespace
