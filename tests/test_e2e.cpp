@@ -949,35 +949,52 @@ private:
 	int program_ = -1;
 };
 
+// An input that gives out (EIO) after these bytes, and what the program
+// then writes: the report lines of the records before the one it broke.
+struct failing_read {
+	const char *where;
+	std::string input;
+	std::string out;
+};
+
+const failing_read inside_the_last_mark{"inside the last mark", "1\n1 A 1 2 34",
+    prompts};
+
+// Runs the program on in, which fails as c says once the program has read
+// its bytes (made to fail by fail, given the program), and checks that
+// the failure is a read error.
+template <typename Fail>
+void
+expect_read_error(const failing_read &c, int in, Fail fail)
+{
+	SCOPED_TRACE(c.where);
+	temp_file out;
+	wiring w;
+	w.stdout_path = out.path();
+	started program(w, in, -1);
+	fail(program);
+	EXPECT_EQ(program.await_exit(), 1);
+	EXPECT_EQ(out.read(), c.out);
+	EXPECT_EQ(program.err(), "roster: read error: Input/output error\n");
+}
+
 // A terminal whose window closes while the program reads a token: the read
 // fails, and that is no token's end.
 TEST(ProgramStreams, ATerminalThatFailsInsideATokenIsAReadError)
 {
-	const struct {
-		const char *what;
-		std::string typed;
-		std::string out;
-	} cases[] = {
-	    {"inside the last mark", "1\n1 A 1 2 34", prompts},
+	const failing_read cases[] = {inside_the_last_mark,
 	    {"inside a name, after a record", "2\n1 A 1 2 3\n2 Ann",
-		prompts + "1\tA\t1\t2\t3\t2.00\n"},
-	};
-	for (const auto &c : cases) {
-		SCOPED_TRACE(c.what);
+		prompts + "1\tA\t1\t2\t3\t2.00\n"}};
+	for (const failing_read &c : cases) {
 		terminal tty;
 		tty.raw();
-		temp_file out;
-		wiring w;
-		w.stdout_path = out.path();
-		started program(w, tty.program_side(), -1);
-		write_all(tty.typing_side(), c.typed);
-		ASSERT_TRUE(await([&] { return tty.waited_on(program.pid()); }))
-		    << "the program never waited for more";
-		tty.hang_up();
-		EXPECT_EQ(program.await_exit(), 1);
-		EXPECT_EQ(out.read(), c.out);
-		EXPECT_EQ(program.err(),
-		    "roster: read error: Input/output error\n");
+		expect_read_error(c, tty.program_side(), [&](started &program) {
+			write_all(tty.typing_side(), c.input);
+			EXPECT_TRUE(await([&] {
+				return tty.waited_on(program.pid());
+			})) << "the program never waited for more";
+			tty.hang_up();
+		});
 	}
 }
 #endif
@@ -1028,33 +1045,20 @@ TEST(ProgramStreams, AFileThatFailsIsAReadErrorWhereverItFails)
 	ASSERT_NE(pages, MAP_FAILED);
 	char *end = static_cast<char *>(pages) + page;
 	ASSERT_EQ(munmap(end, page), 0);
-	const struct {
-		const char *where;
-		std::string roster;
-		std::string out;
-	} cases[] = {
-	    {"inside the last mark", "1\n1 A 1 2 34", prompts},
+	const failing_read cases[] = {inside_the_last_mark,
 	    {"past the records", "1\n1 A 1 2 3\n",
-		prompts + "1\tA\t1\t2\t3\t2.00\n"},
-	};
-	for (const auto &c : cases) {
-		char *roster = end - c.roster.size();
-		std::memcpy(roster, c.roster.data(), c.roster.size());
+		prompts + "1\tA\t1\t2\t3\t2.00\n"}};
+	for (const failing_read &c : cases) {
+		char *roster = end - c.input.size();
+		std::memcpy(roster, c.input.data(), c.input.size());
 		const int in = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
 		ASSERT_GE(in, 0);
 		const auto at = reinterpret_cast<std::uintptr_t>(roster);
 		ASSERT_EQ(lseek(in, static_cast<off_t>(at), SEEK_SET),
 		    static_cast<off_t>(at));
-		temp_file out;
-		wiring w;
-		w.stdout_path = out.path();
-		started program(w, in, -1);
-		EXPECT_EQ(program.await_exit(), 1) << c.where;
+		// The page past the roster fails any read that reaches it.
+		expect_read_error(c, in, [](started & /*program*/) {});
 		close(in);
-		EXPECT_EQ(out.read(), c.out) << c.where;
-		EXPECT_EQ(program.err(),
-		    "roster: read error: Input/output error\n")
-		    << c.where;
 	}
 	munmap(pages, page);
 }
