@@ -2,8 +2,8 @@
 // printing, as standard input, and checks what must hold for any input:
 // nothing written outside the records read, at most Maxsize records in
 // use, every name a short zero-terminated token, every average the true
-// one, every report line six fields, and success claimed only when every
-// record asked for was read.
+// one, every report line six fields, success claimed only when every
+// record asked for was read, and input past them named only then.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -103,11 +103,14 @@ check_report(const char *out, std::size_t len)
 
 // Every message is one line starting "roster: " with no control byte in
 // it, and short whatever the input.  Returns whether any message says the
-// input was bad rather than only warning of a cut name.
+// input was bad rather than only warning of a cut name or of input past
+// the records the count asks for, which comes last, after a roster read
+// whole.
 bool
 check_messages(const char *err, std::size_t len)
 {
 	bool failed = false;
+	bool past_count = false;
 	std::size_t start = 0;
 	while (start < len) {
 		const char *line = err + start;
@@ -124,9 +127,15 @@ check_messages(const char *err, std::size_t len)
 			    "a raw control byte in a message");
 		}
 		const std::string_view text(line, n);
-		if (text.find(" is longer than 9 bytes; kept as ") ==
-		    std::string_view::npos)
+		check(!past_count, "a message after the one of unread input");
+		if (text.starts_with("roster: the count is ") &&
+		    text.ends_with(" was not read")) {
+			check(!failed, "unread input named after an error");
+			past_count = true;
+		} else if (text.find(" is longer than 9 bytes; kept as ") ==
+		    std::string_view::npos) {
 			failed = true;
+		}
 		start += n + 1;
 	}
 	return failed;
@@ -151,14 +160,18 @@ LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 	student s[Maxsize];
 	std::memset(s, unread, sizeof s);
 	Count = -1;
-	const bool read_whole = read_roster(in, out, err, s);
+	// A buffer is all there, as a file is: what follows the records is
+	// looked at as the program looks at a file's.
+	const bool read_whole = read_roster(in, out, err, s, input_kind::file);
 	average(s);
 	write_report(out, s);
+	const bool rest_read = check_rest(in, err);
 	check(std::fclose(out) == 0 && std::fclose(err) == 0,
 	    "cannot close the streams");
 
 	check_records(s);
 	check_report(out_bytes, out_len);
+	check(rest_read, "a read error in a buffer");
 	check(read_whole != check_messages(err_bytes, err_len),
 	    "success claimed with bad input, or failure without");
 

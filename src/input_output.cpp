@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 #include "text.h"
 
@@ -45,28 +46,40 @@ keep(token *t, int c)
 		t->more = true;
 }
 
-// The input gave out before a token began: at its end, or on a read error.
-scan_status
-ended(std::FILE *in, token *t)
+// Whether c, the byte a conversion stopped at, is a read that failed,
+// which is never where a token ends; t then keeps the errno.  Asked only
+// at EOF, which ends most runs once, so that reading costs nothing more.
+bool
+read_fault(int c, std::FILE *in, token *t)
 {
-	if (read_failed(in)) {
-		t->error = errno;
-		return scan_status::read_error;
-	}
-	return scan_status::end;
+	if (c != EOF || !read_failed(in))
+		return false;
+	t->error = errno;
+	return true;
+}
+
+// What a conversion that stopped at byte c gives: status, or a read error
+// where c is a read that failed.
+scan_status
+unless_read_fault(int c, std::FILE *in, token *t, scan_status status)
+{
+	return read_fault(c, in, t) ? scan_status::read_error : status;
 }
 
 // Reads on through the token a conversion failed on, only as far as a
-// message shows it.
-void
+// message shows it.  Returns the byte it stopped at: EOF, white space, or
+// the last one kept.
+int
 finish_token(std::FILE *in, token *t)
 {
+	int c = 0;
 	while (!t->more) {
-		const int c = next_byte(in);
+		c = next_byte(in);
 		if (c == EOF || is_space(c))
-			return;
+			break;
 		keep(t, c);
 	}
+	return c;
 }
 
 // Adds bytes quoted, with control bytes escaped so that no input can
@@ -210,7 +223,7 @@ skip_byte_order_mark(std::FILE *in, token *seen)
 		// The common case: one byte read, and put back.
 		if (c != EOF)
 			put_back(c, in);
-		return scan_status::ok;
+		return unless_read_fault(c, in, seen, scan_status::ok);
 	}
 	const std::size_t size = std::strlen(mark);
 	keep(seen, c);
@@ -220,6 +233,8 @@ skip_byte_order_mark(std::FILE *in, token *seen)
 			break;
 		keep(seen, c);
 	}
+	if (read_fault(c, in, seen))
+		return scan_status::read_error;
 	if (seen->len == size && mark[0] == '\xef') {
 		declare_utf8_input(true);
 		return scan_status::ok;
@@ -229,9 +244,9 @@ skip_byte_order_mark(std::FILE *in, token *seen)
 	// No mark, but the start of a token that is no number.
 	if (c != EOF && !is_space(c)) {
 		keep(seen, c);
-		finish_token(in, seen);
+		c = finish_token(in, seen);
 	}
-	return scan_status::not_number;
+	return unless_read_fault(c, in, seen, scan_status::not_number);
 }
 
 // Reads past a byte order mark; says what is wrong with one that is not
@@ -270,14 +285,28 @@ read_count(std::FILE *in, std::FILE *err, int *n)
 	return false;
 }
 
+// Writes a prompt.  Before a read that may wait it is sent on at once, so
+// that it shows before the program waits for the answer, through a pipe
+// too.  A write that fails leaves its mark on the stream, and is reported
+// with the report's (flush_output).
 void
-put_line(const char *text, std::FILE *out)
+prompt(const char *text, std::FILE *out, input_kind from)
 {
 	text_line l;
 	add(&l, text);
 	add(&l, "\n");
 	write_line(out, l);
+	if (from == input_kind::waits)
+		static_cast<void>(flush_lines(out));
 }
+
+// The roster that read_roster last read whole from a file, for the check
+// of what follows it; none while no roster has been.
+struct whole_roster {
+	bool read = false;
+	int count = 0;
+};
+whole_roster last_roster;
 
 } // namespace
 
@@ -287,7 +316,7 @@ scan_int(std::FILE *in, int *value, token *seen)
 	*seen = token{};
 	int c = skip_space(in);
 	if (c == EOF)
-		return ended(in, seen);
+		return unless_read_fault(c, in, seen, scan_status::end);
 	const bool negative = c == '-';
 	if (c == '+' || c == '-') {
 		keep(seen, c);
@@ -296,9 +325,9 @@ scan_int(std::FILE *in, int *value, token *seen)
 	if (!is_digit(c)) {
 		if (c != EOF && !is_space(c)) {
 			keep(seen, c);
-			finish_token(in, seen);
+			c = finish_token(in, seen);
 		}
-		return scan_status::not_number;
+		return unless_read_fault(c, in, seen, scan_status::not_number);
 	}
 	// The magnitude of the most negative int is one more than that of
 	// the most positive.
@@ -316,10 +345,13 @@ scan_int(std::FILE *in, int *value, token *seen)
 					break;
 				keep(seen, c);
 			}
-			return scan_status::out_of_range;
+			return unless_read_fault(c, in, seen,
+			    scan_status::out_of_range);
 		}
 		c = next_byte(in);
 	} while (is_digit(c));
+	if (read_fault(c, in, seen))
+		return scan_status::read_error;
 	// A byte glued to the number (12Ann) starts the next token; white
 	// space would only be skipped again.
 	if (c != EOF && !is_space(c))
@@ -334,12 +366,14 @@ scan_name(std::FILE *in, char (&name)[sizeof student::name], token *seen)
 	*seen = token{};
 	int c = skip_space(in);
 	if (c == EOF)
-		return ended(in, seen);
+		return unless_read_fault(c, in, seen, scan_status::end);
 	// The whole token is read, however long; only its start is kept.
 	do {
 		keep(seen, c);
 		c = next_byte(in);
 	} while (c != EOF && !is_space(c));
+	if (read_fault(c, in, seen))
+		return scan_status::read_error;
 	note_name(seen->bytes, seen->len, seen->more);
 	const std::size_t room = sizeof name - 1;
 	const bool cut = seen->more || seen->len > room;
@@ -352,22 +386,59 @@ scan_name(std::FILE *in, char (&name)[sizeof student::name], token *seen)
 }
 
 bool
-read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s)
+read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
+    input_kind from)
 {
-	put_line(count_prompt, out);
+	last_roster = whole_roster{};
+	prompt(count_prompt, out, from);
 	int n = 0;
 	if (!read_start(in, err) || !read_count(in, err, &n)) {
 		Count = 0;
 		return false;
 	}
-	put_line(record_prompt, out);
+	prompt(record_prompt, out, from);
 	int i = 0;
 	while (i < n && read_student(in, err, &s[i], i + 1))
 		++i;
 	// Only records read whole are in use; a count of 0 or below asks
 	// for none and so is read whole.
 	Count = i;
-	return i >= n;
+	if (i < n)
+		return false;
+	if (from == input_kind::file)
+		last_roster = whole_roster{true, n};
+	return true;
+}
+
+bool
+check_rest(std::FILE *in, std::FILE *err)
+{
+	if (!last_roster.read)
+		return true;
+	token t{};
+	const int c = skip_space(in);
+	if (read_fault(c, in, &t)) {
+		report_failure(err, 0, "", scan_status::read_error, t);
+		return false;
+	}
+	if (c == EOF)
+		return true;
+	// The count is most likely one too low, and the students after it
+	// are left out of the report: say where the reading stopped.
+	const int n = last_roster.count;
+	text_line l = message(0);
+	if (n > 0)
+		add_format(&l,
+		    "the count is %d; the input after student %d was not "
+		    "read\n",
+		    n, n);
+	else
+		add_format(&l,
+		    "the count is %d; the input after it was not "
+		    "read\n",
+		    n);
+	write_line(err, l);
+	return true;
 }
 
 void
@@ -385,13 +456,24 @@ write_report(std::FILE *out, const student *s)
 bool
 new_student(student *s)
 {
-	return read_roster(stdin, stdout, stderr, s);
+	// Standard input is descriptor 0 everywhere.  A regular file is all
+	// there: reading it never waits.
+	struct stat st {};
+	const bool file = fstat(0, &st) == 0 && S_ISREG(st.st_mode);
+	return read_roster(stdin, stdout, stderr, s,
+	    file ? input_kind::file : input_kind::waits);
 }
 
 void
 output_student(const student *s)
 {
 	write_report(stdout, s);
+}
+
+bool
+check_rest_of_input()
+{
+	return check_rest(stdin, stderr);
 }
 
 bool

@@ -41,19 +41,41 @@ scan_status scan_int(std::FILE *in, int *value, token *seen);
 scan_status scan_name(std::FILE *in, char (&name)[sizeof student::name],
     token *seen);
 
-// Writes both prompts to out, reads the count and the records from in
-// into s and sets Count to the number read whole.  Reports bad input on
-// err and returns false; then Count covers the records before the bad one.
-bool read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s);
+// What reading the input may do: wait for what is typed or written next,
+// as at a terminal, a console or a pipe; or not, as for a regular file,
+// which is all there.
+enum class input_kind {
+	waits, // each prompt is sent on before it; nothing is read past
+	       // the records, where the program would wait
+	file,  // what follows the records is looked at (check_rest)
+};
+
+// Writes both prompts to out, reads the count and the records from in into
+// s and sets Count to the number read whole.  Reports bad input, and a read
+// that fails, on err and returns false; then Count covers the records
+// before the bad one.
+bool read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
+    input_kind from);
+
+// After the report of a roster that read_roster read whole from a file,
+// in: reads on up to the first byte that is not white space and, if there
+// is one, says on err that the input after the last record asked for was
+// not read.  Returns false on a read error, which it reports.  Anything
+// else reads nothing.
+bool check_rest(std::FILE *in, std::FILE *err);
 
 // Writes one report line for each of the first Count records of s.
 void write_report(std::FILE *out, const student *s);
 
-// read_roster on the standard streams.
+// read_roster on the standard streams, standard input taken as a file
+// where it is a regular one.
 bool new_student(student *s);
 
 // write_report on standard output.
 void output_student(const student *s);
+
+// check_rest on standard input.
+bool check_rest_of_input();
 
 // Flushes standard output and reports any write that failed along the way.
 bool flush_output();

@@ -8,7 +8,8 @@
 // roster: asks how many students there are, reads a number, a name and
 // three marks (computer, math, English) for each from standard input, and
 // prints one tab-separated line per student with the average of the three
-// marks to two decimals.  Bad input is reported on standard error; the
+// marks to two decimals.  Bad input is reported on standard error, and
+// so, after the report, is a roster file that goes on past its count; the
 // exit status is 0 only when the input was read whole and the report
 // was written.  In a console window of its own, which would close with
 // the report, it waits for Enter before it ends.
@@ -21,6 +22,7 @@ main()
 	average(students);
 	output_student(students);
 	const bool written = flush_output();
+	const bool rest_read = check_rest_of_input();
 	keep_own_window();
-	return read_whole && written ? EXIT_SUCCESS : EXIT_FAILURE;
+	return read_whole && written && rest_read ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,6 +1,9 @@
 #include "stream.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <sys/types.h>
 
 namespace {
 
@@ -32,6 +35,28 @@ input_stream::input_stream(std::string_view bytes) : file_(open_temp())
 }
 
 input_stream::~input_stream() { std::fclose(file_); }
+
+failing_stream::failing_stream(std::string_view bytes) : bytes_(bytes)
+{
+	const auto give = [](void *cookie, char *buf, std::size_t size) {
+		auto *rest = static_cast<std::string_view *>(cookie);
+		if (rest->empty()) {
+			errno = EIO;
+			return ssize_t{-1};
+		}
+		const std::size_t n = size < rest->size() ? size : rest->size();
+		std::memcpy(buf, rest->data(), n);
+		rest->remove_prefix(n);
+		return static_cast<ssize_t>(n);
+	};
+	cookie_io_functions_t io{};
+	io.read = give;
+	file_ = fopencookie(&bytes_, "r", io);
+	if (file_ == nullptr)
+		throw std::runtime_error("fopencookie failed");
+}
+
+failing_stream::~failing_stream() { std::fclose(file_); }
 
 output_stream::output_stream() : file_(open_temp()) {}
 

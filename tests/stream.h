@@ -20,6 +20,22 @@ private:
 	std::FILE *file_;
 };
 
+// A read stream that gives the bytes, then fails every read after them
+// with EIO, as a disk or a terminal that gives out does.
+class failing_stream {
+public:
+	explicit failing_stream(std::string_view bytes);
+	~failing_stream();
+	failing_stream(const failing_stream &) = delete;
+	failing_stream &operator=(const failing_stream &) = delete;
+
+	std::FILE *get() const { return file_; }
+
+private:
+	std::string_view bytes_;
+	std::FILE *file_;
+};
+
 // A write stream whose bytes can be taken back.
 class output_stream {
 public:

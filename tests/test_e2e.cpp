@@ -4,17 +4,27 @@
 // valgrind, and a Windows build under wine, through ROSTER_RUNNER.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -92,6 +102,7 @@ redirect(const char *path, int flags, int fd)
 struct wiring {
 	const char *stdin_path = nullptr;  // else the input through a pipe
 	const char *stdout_path = nullptr; // else a pipe back to the test
+	bool close_stdin = false;
 	bool close_stdout = false;
 	std::vector<std::string> args;
 	std::string locale = "C"; // LC_ALL
@@ -139,69 +150,102 @@ drain(int fd)
 	return bytes;
 }
 
-outcome
-run(const std::string &input, const wiring &w)
+// Starts the program with its standard input from in and its standard
+// output to out, where the wiring names no path for them, and its standard
+// error to the file err_path.  Every descriptor the test opens is
+// close-on-exec, so that the program holds none but these: a pipe's end
+// it held would keep the pipe open.
+pid_t
+spawn(const wiring &w, int in, int out, const char *err_path)
 {
-	temp_file err;
 	std::vector<std::string> words = command_line(w.args);
 	std::vector<char *> argv;
 	for (std::string &word : words)
 		argv.push_back(word.data());
 	argv.push_back(nullptr);
-	int in_pipe[2];
-	int out_pipe[2];
-	if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0)
-		throw std::runtime_error("pipe failed");
 	const pid_t pid = fork();
 	if (pid < 0)
 		throw std::runtime_error("fork failed");
-	if (pid == 0) {
-		// The program meets a closed pipe as any program would.
-		std::signal(SIGPIPE, SIG_DFL);
-		setenv("LC_ALL", w.locale.c_str(), 1);
-		if (!w.locale_path.empty())
-			setenv("LOCPATH", w.locale_path.c_str(), 1);
-		if (w.stdin_path != nullptr)
-			redirect(w.stdin_path, O_RDONLY, 0);
-		else
-			dup2(in_pipe[0], 0);
-		if (w.close_stdout)
-			close(1);
-		else if (w.stdout_path != nullptr)
-			redirect(w.stdout_path, O_WRONLY, 1);
-		else
-			dup2(out_pipe[1], 1);
-		redirect(err.path(), O_WRONLY | O_TRUNC, 2);
-		for (int fd :
-		    {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1]})
-			close(fd);
-		execvp(argv[0], argv.data());
-		_exit(127);
+	if (pid != 0)
+		return pid;
+	// The program meets a closed pipe as any program would.
+	std::signal(SIGPIPE, SIG_DFL);
+	setenv("LC_ALL", w.locale.c_str(), 1);
+	if (!w.locale_path.empty())
+		setenv("LOCPATH", w.locale_path.c_str(), 1);
+	if (w.close_stdin)
+		close(0);
+	else if (w.stdin_path != nullptr)
+		redirect(w.stdin_path, O_RDONLY, 0);
+	else
+		dup2(in, 0);
+	if (w.close_stdout)
+		close(1);
+	else if (w.stdout_path != nullptr)
+		redirect(w.stdout_path, O_WRONLY, 1);
+	else
+		dup2(out, 1);
+	redirect(err_path, O_WRONLY | O_TRUNC, 2);
+	execvp(argv[0], argv.data());
+	_exit(127);
+}
+
+struct pipe_ends {
+	int read = -1;
+	int write = -1;
+};
+
+pipe_ends
+make_pipe()
+{
+	int ends[2];
+	if (pipe2(ends, O_CLOEXEC) != 0)
+		throw std::runtime_error("pipe failed");
+	return {ends[0], ends[1]};
+}
+
+void
+write_all(int fd, const std::string &bytes)
+{
+	std::size_t done = 0;
+	while (done < bytes.size()) {
+		const ssize_t n = write(fd, bytes.data() + done,
+		    bytes.size() - done);
+		if (n <= 0)
+			break;
+		done += static_cast<std::size_t>(n);
 	}
-	close(in_pipe[0]);
-	close(out_pipe[1]);
+}
+
+int
+exit_status(int status)
+{
+	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+outcome
+run(const std::string &input, const wiring &w)
+{
+	temp_file err;
+	const pipe_ends in = make_pipe();
+	const pipe_ends out = make_pipe();
+	const pid_t pid = spawn(w, in.read, out.write, err.path());
+	close(in.read);
+	close(out.write);
 	// The program may stop reading early; what it leaves unread is
 	// dropped rather than killing the test.  Inputs here fit in a pipe's
 	// buffer or are read whole before the program writes more than the
 	// pipe holds.
 	std::signal(SIGPIPE, SIG_IGN);
-	if (w.stdin_path == nullptr) {
-		std::size_t done = 0;
-		while (done < input.size()) {
-			const ssize_t n = write(in_pipe[1], input.data() + done,
-			    input.size() - done);
-			if (n <= 0)
-				break;
-			done += static_cast<std::size_t>(n);
-		}
-	}
-	close(in_pipe[1]);
+	if (w.stdin_path == nullptr)
+		write_all(in.write, input);
+	close(in.write);
 	outcome o;
-	o.out = drain(out_pipe[0]);
-	close(out_pipe[0]);
+	o.out = drain(out.read);
+	close(out.read);
 	int status = 0;
 	waitpid(pid, &status, 0);
-	o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	o.status = exit_status(status);
 	o.err = err.read();
 	return o;
 }
@@ -348,8 +392,11 @@ const std::vector<e2e_case> well_formed = {
     e2e_case{"records split over lines, CRLF ends",
 	"3\r\n101\r\nAnn\r\n90 85\r\n77 102 Ben\r\n60\r\n70 81\r\n103 Eve 59 60 60\r\n", worked_report, "", 0},
     e2e_case{"every white space byte", "3\v101\fAnn\t90 85\r77\n102 Ben 60 70 81 103 Eve 59 60 60", worked_report, "", 0},
-    e2e_case{"a count of 0", "0\n101 Ann 90 85 77\n", prompts, "", 0},
-    e2e_case{"a negative count", "-4\n101 Ann 90 85 77\n", prompts, "", 0},
+    e2e_case{"a count of 0", "0\n", prompts, "", 0},
+    e2e_case{"a count of 0, then a record", "0\n101 Ann 90 85 77\n", prompts,
+	"roster: the count is 0; the input after it was not read\n", 0},
+    e2e_case{"a negative count, then a record", "-4\n101 Ann 90 85 77\n", prompts,
+	"roster: the count is -4; the input after it was not read\n", 0},
     e2e_case{"a full roster", full_roster(false), full_roster(true), "", 0},
     e2e_case{"signs and leading zeros; a name of digits", "1\n007 007 +85 -5 090\n", prompts + "7\t007\t85\t-5\t90\t56.67\n", "", 0},
     e2e_case{"a number glued to a name", "1\n12Ann 90 80 70\n", prompts + "12\tAnn\t90\t80\t70\t80.00\n", "", 0},
@@ -363,9 +410,15 @@ const std::vector<e2e_case> well_formed = {
     e2e_case{"sums beyond 32 bits", "2\n1 Max 2147483647 2147483647 2147483647\n2 Min -2147483648 -2147483648 -2147483648\n",
 	prompts + "1\tMax\t2147483647\t2147483647\t2147483647\t2147483647.00\n"
 	"2\tMin\t-2147483648\t-2147483648\t-2147483648\t-2147483648.00\n", "", 0},
-    e2e_case{"input after the last token is never read",
-	"1\n1 A 1 2 3 junk\x1b[2J -99999999999999 \0\xff"s, prompts + "1\tA\t1\t2\t3\t2.00\n", "", 0},
-    e2e_case{"a mark's fraction after the last token", "1\n1 A 1 2 3.5\n", prompts + "1\tA\t1\t2\t3\t2.00\n", "", 0},
+    e2e_case{"a record past the count: the report as the count asks, and a warning", worked_input + "104 Liu 70 70 70\n",
+	worked_report, "roster: the count is 3; the input after student 3 was not read\n", 0},
+    e2e_case{"input after the last record is shown nowhere",
+	"1\n1 A 1 2 3 junk\x1b[2J -99999999999999 \0\xff"s, prompts + "1\tA\t1\t2\t3\t2.00\n",
+	"roster: the count is 1; the input after student 1 was not read\n", 0},
+    e2e_case{"only white space after the last record: no warning", "1\n1 A 1 2 3 \r\n\t\v\f\n\n",
+	prompts + "1\tA\t1\t2\t3\t2.00\n", "", 0},
+    e2e_case{"a mark's fraction after the last record", "1\n1 A 1 2 3.5\n", prompts + "1\tA\t1\t2\t3\t2.00\n",
+	"roster: the count is 1; the input after student 1 was not read\n", 0},
     e2e_case{"a valid number longer than any buffer", "1\n" + std::string(1 << 20, '0') + "7 A 1 2 3\n", prompts + "7\tA\t1\t2\t3\t2.00\n", "", 0}};
 // clang-format on
 ROSTER_TABLE(WellFormed, well_formed);
@@ -669,31 +722,346 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 	full.stdout_path = "/dev/full";
 	wiring closed;
 	closed.close_stdout = true;
-	const std::pair<wiring, std::string> cases[] = {
-	    {full, "roster: write error: No space left on device\n"},
-	    {closed, "roster: write error: Bad file descriptor\n"},
+	const std::string no_space =
+	    "roster: write error: No space left on device\n";
+	// The last: a prompt is all the program writes, and its write fails
+	// long before the end, where the failure is reported.
+	const struct {
+		wiring w;
+		std::string input;
+		std::string err;
+	} cases[] = {
+	    {full, worked_input, no_space},
+	    {closed, worked_input,
+		"roster: write error: Bad file descriptor\n"},
+	    {full, "",
+		"roster: expected the number of students, found end of "
+		"input\n" +
+		    no_space},
 	};
-	for (const auto &[w, err] : cases) {
-		const outcome o = run(worked_input, w);
-		EXPECT_EQ(o.err, as_written(err));
+	for (const auto &c : cases) {
+		const outcome o = run(c.input, c.w);
+		EXPECT_EQ(o.err, as_written(c.err));
 		EXPECT_EQ(o.status, 1);
 	}
 }
 
 TEST(ProgramStreams, AnUnreadableInputIsAReadError)
 {
+	wiring directory;
+	directory.stdin_path = "/";
+	wiring closed;
+	closed.close_stdin = true;
+	// Windows names the failure to read a directory differently.
+	const std::pair<wiring, std::string> cases[] = {
+	    {directory, windows ? "Invalid argument" : "Is a directory"},
+	    {closed, "Bad file descriptor"},
+	};
+	for (auto [w, reason] : cases) {
+		if (windows && w.close_stdin)
+			continue; // not run under wine
+		temp_file out;
+		w.stdout_path = out.path();
+		const outcome o = run("", w);
+		EXPECT_EQ(out.read(), as_written(count_prompt)) << reason;
+		EXPECT_EQ(o.err,
+		    as_written("roster: read error: " + reason + "\n"));
+		EXPECT_EQ(o.status, 1) << reason;
+	}
+}
+
+// How long a test waits for the program to do what it must: polled, so
+// that a quick machine waits little, and bounded, so that a program that
+// waits for what it should not fails the test instead of hanging it.
+// ROSTER_WAIT_SECONDS sets the bound (30 s) for a machine where the
+// program starts slowly (under valgrind, wine or an emulator).
+template <typename Condition>
+bool
+await(Condition holds)
+{
+	const char *seconds = std::getenv("ROSTER_WAIT_SECONDS");
+	const auto deadline = std::chrono::steady_clock::now() +
+	    std::chrono::seconds(seconds != nullptr ? std::atoi(seconds) : 30);
+	while (!holds()) {
+		if (std::chrono::steady_clock::now() >= deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return true;
+}
+
+// The program running, its standard error to a file; killed if the test
+// ends before the program does.
+class started {
+public:
+	started(const wiring &w, int in, int out)
+	    : pid_(spawn(w, in, out, err_.path()))
+	{
+	}
+	~started()
+	{
+		if (pid_ > 0) {
+			kill(pid_, SIGKILL);
+			waitpid(pid_, nullptr, 0);
+		}
+	}
+	started(const started &) = delete;
+	started &operator=(const started &) = delete;
+
+	pid_t pid() const { return pid_; }
+	std::string err() const { return err_.read(); }
+
+	// The exit status, once the program has ended; -1 if it goes on past
+	// the wait, and then it is killed.
+	int await_exit()
+	{
+		int status = 0;
+		if (!await(
+			[&] { return waitpid(pid_, &status, WNOHANG) != 0; }))
+			return -1;
+		pid_ = -1;
+		return exit_status(status);
+	}
+
+private:
+	temp_file err_;
+	pid_t pid_;
+};
+
+// What arrives at fd until it holds n bytes or more, the writer closes it,
+// or the wait runs out.
+std::string
+read_at_least(int fd, std::size_t n)
+{
+	std::string bytes;
+	await([&] {
+		pollfd p{fd, POLLIN, 0};
+		if (poll(&p, 1, 0) <= 0)
+			return false;
+		char buf[4096];
+		const ssize_t got = read(fd, buf, sizeof buf);
+		if (got > 0)
+			bytes.append(buf, static_cast<std::size_t>(got));
+		return got <= 0 || bytes.size() >= n;
+	});
+	return bytes;
+}
+
+// Each prompt reaches a pipe before the program waits for its answer, so
+// that `roster | tee report.txt` shows it: here it is read before the
+// answer is written.
+TEST(ProgramStreams, EachPromptReachesAPipeBeforeItsAnswer)
+{
+	const pipe_ends in = make_pipe();
+	const pipe_ends out = make_pipe();
+	started program(wiring{}, in.read, out.write);
+	close(in.read);
+	close(out.write);
+	const std::string count = as_written(count_prompt);
+	EXPECT_EQ(read_at_least(out.read, count.size()), count);
+	write_all(in.write, "3\n");
+	const std::string record = as_written(
+	    prompts.substr(count_prompt.size()));
+	EXPECT_EQ(read_at_least(out.read, record.size()), record);
+	write_all(in.write, worked_input.substr(2));
+	close(in.write);
+	EXPECT_EQ(drain(out.read),
+	    as_written(worked_report.substr(prompts.size())));
+	close(out.read);
+	EXPECT_EQ(program.await_exit(), 0);
+	EXPECT_EQ(program.err(), "");
+}
+
+#ifndef ROSTER_TARGET_WINDOWS
+// A pseudo-terminal: the program's side, its standard input, and the
+// test's, where it types.
+class terminal {
+public:
+	terminal()
+	{
+		char name[128];
+		typing_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+		if (typing_ < 0 || grantpt(typing_) != 0 ||
+		    unlockpt(typing_) != 0 ||
+		    ptsname_r(typing_, name, sizeof name) != 0)
+			throw std::runtime_error("no pseudo-terminal");
+		program_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+		if (program_ < 0)
+			throw std::runtime_error("no pseudo-terminal");
+	}
+	~terminal()
+	{
+		close(program_);
+		hang_up();
+	}
+	terminal(const terminal &) = delete;
+	terminal &operator=(const terminal &) = delete;
+
+	int program_side() const { return program_; }
+	int typing_side() const { return typing_; }
+
+	// What is typed reaches the program as it comes, not a line at a
+	// time, so that it can stop inside a token.
+	void raw() const
+	{
+		termios t{};
+		tcgetattr(program_, &t);
+		cfmakeraw(&t);
+		tcsetattr(program_, TCSANOW, &t);
+	}
+
+	// Whether the program waits in a read of the terminal with nothing
+	// typed left to read: asleep in the read system call of its standard
+	// input, as the kernel shows it, which holds with the program under
+	// valgrind or an emulator too.
+	bool waited_on(pid_t pid) const
+	{
+		int unread = 0;
+		if (ioctl(program_, FIONREAD, &unread) != 0 || unread != 0)
+			return false;
+		const std::string proc = "/proc/" + std::to_string(pid);
+		const auto in_read = [&proc] {
+			std::ifstream call(proc + "/syscall");
+			long number = -1;
+			std::string fd;
+			call >> number >> fd;
+			return number == SYS_read && fd == "0x0";
+		};
+		std::ifstream stat(proc + "/stat");
+		std::string field;
+		for (int i = 0; i < 3; ++i)
+			stat >> field; // the pid, the command, the state
+		return in_read() && field == "S" && in_read();
+	}
+
+	// Closes the test's side, as when a terminal window closes: a read of
+	// the program's side then fails (EIO).
+	void hang_up()
+	{
+		if (typing_ >= 0)
+			close(typing_);
+		typing_ = -1;
+	}
+
+private:
+	int typing_ = -1;
+	int program_ = -1;
+};
+
+// An input that gives out (EIO) after these bytes, and what the program
+// then writes: the report lines of the records before the one it broke.
+struct failing_read {
+	const char *where;
+	std::string input;
+	std::string out;
+};
+
+const failing_read inside_the_last_mark{"inside the last mark", "1\n1 A 1 2 34",
+    prompts};
+
+// Runs the program on in, which fails as c says once the program has read
+// its bytes (made to fail by fail, given the program), and checks that
+// the failure is a read error.
+template <typename Fail>
+void
+expect_read_error(const failing_read &c, int in, Fail fail)
+{
+	SCOPED_TRACE(c.where);
 	temp_file out;
 	wiring w;
-	w.stdin_path = "/";
 	w.stdout_path = out.path();
-	const outcome o = run("", w);
-	EXPECT_EQ(out.read(), as_written(count_prompt));
-	// Windows names the failure to read a directory differently.
-	EXPECT_EQ(o.err,
-	    as_written(windows ? "roster: read error: Invalid argument\n" :
-				 "roster: read error: Is a directory\n"));
-	EXPECT_EQ(o.status, 1);
+	started program(w, in, -1);
+	fail(program);
+	EXPECT_EQ(program.await_exit(), 1);
+	EXPECT_EQ(out.read(), c.out);
+	EXPECT_EQ(program.err(), "roster: read error: Input/output error\n");
 }
+
+// A terminal whose window closes while the program reads a token: the read
+// fails, and that is no token's end.
+TEST(ProgramStreams, ATerminalThatFailsInsideATokenIsAReadError)
+{
+	const failing_read cases[] = {inside_the_last_mark,
+	    {"inside a name, after a record", "2\n1 A 1 2 3\n2 Ann",
+		prompts + "1\tA\t1\t2\t3\t2.00\n"}};
+	for (const failing_read &c : cases) {
+		terminal tty;
+		tty.raw();
+		expect_read_error(c, tty.program_side(), [&](started &program) {
+			write_all(tty.typing_side(), c.input);
+			EXPECT_TRUE(await([&] {
+				return tty.waited_on(program.pid());
+			})) << "the program never waited for more";
+			tty.hang_up();
+		});
+	}
+}
+#endif
+
+// From a pipe or a terminal, the program ends once its records are read,
+// whatever the writer does next: it reads nothing past them, where it
+// would wait, and so says nothing of what follows.
+TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterStaysOpen)
+{
+	// The program reads from in, which the test writes at writer: the
+	// records alone, or with one more past the count.
+	const auto check = [](const char *from, int in, int writer) {
+		for (const char *more : {"", "2 B 4 5 6\n"}) {
+			temp_file out;
+			wiring w;
+			w.stdout_path = out.path();
+			started program(w, in, -1);
+			write_all(writer, "1\n1 A 1 2 3\n"s + more);
+			EXPECT_EQ(program.await_exit(), 0) << from << more;
+			EXPECT_EQ(out.read(),
+			    as_written(prompts + "1\tA\t1\t2\t3\t2.00\n"))
+			    << from << more;
+			EXPECT_EQ(program.err(), "") << from << more;
+		}
+	};
+	const pipe_ends pipe = make_pipe();
+	check("a pipe", pipe.read, pipe.write);
+	close(pipe.read);
+	close(pipe.write);
+#ifndef ROSTER_TARGET_WINDOWS
+	// A terminal passes a line on at its end, as a user types it.
+	terminal tty;
+	check("a terminal", tty.program_side(), tty.typing_side());
+#endif
+}
+
+#ifndef ROSTER_TARGET_WINDOWS
+// A regular file that gives out, as a disk with a bad sector does: the
+// test's own memory read through /proc/self/mem, a regular file, with the
+// roster ending where a page that is not mapped begins, where the read
+// fails (EIO).  Inside a token it is no token's end; past the records,
+// where the program looks for more, it is a read error all the same.
+TEST(ProgramStreams, AFileThatFailsIsAReadErrorWhereverItFails)
+{
+	const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+	void *pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
+	    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+	ASSERT_NE(pages, MAP_FAILED);
+	char *end = static_cast<char *>(pages) + page;
+	ASSERT_EQ(munmap(end, page), 0);
+	const failing_read cases[] = {inside_the_last_mark,
+	    {"past the records", "1\n1 A 1 2 3\n",
+		prompts + "1\tA\t1\t2\t3\t2.00\n"}};
+	for (const failing_read &c : cases) {
+		char *roster = end - c.input.size();
+		std::memcpy(roster, c.input.data(), c.input.size());
+		const int in = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+		ASSERT_GE(in, 0);
+		const auto at = reinterpret_cast<std::uintptr_t>(roster);
+		ASSERT_EQ(lseek(in, static_cast<off_t>(at), SEEK_SET),
+		    static_cast<off_t>(at));
+		// The page past the roster fails any read that reaches it.
+		expect_read_error(c, in, [](started & /*program*/) {});
+		close(in);
+	}
+	munmap(pages, page);
+}
+#endif
 #endif
 
 } // namespace

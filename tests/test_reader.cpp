@@ -1,6 +1,7 @@
 // The conversions one at a time, then the whole roster read from a stream.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -174,6 +175,54 @@ TEST(Scan, AReadErrorIsNotTheEndOfInput)
 	std::fclose(out);
 }
 
+// A read that fails is never where a token ends, nor the end of the
+// input: wherever a conversion is in its token, it is a read error.
+struct fault_case {
+	const char *what;
+	std::string input; // what the stream gives before its reads fail
+	bool name;         // a name conversion, else a number's
+};
+
+std::ostream &
+operator<<(std::ostream &os, const fault_case &c)
+{
+	return os << c.what;
+}
+
+class ScanFault : public testing::TestWithParam<fault_case> {};
+
+TEST_P(ScanFault, IsAReadErrorWhereverItComes)
+{
+	const fault_case &c = GetParam();
+	failing_stream in(c.input);
+	constexpr int untouched = -777;
+	int value = untouched;
+	char name[sizeof student::name] = "untouched";
+	token t{};
+
+	const scan_status status = c.name ? scan_name(in.get(), name, &t) :
+					    scan_int(in.get(), &value, &t);
+	EXPECT_EQ(status, scan_status::read_error);
+	EXPECT_EQ(t.error, EIO);
+	EXPECT_EQ(value, untouched);
+	EXPECT_STREQ(name, "untouched");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Conversions, ScanFault, testing::Values(
+    fault_case{"a number: before its token", "", false},
+    fault_case{"a number: in the white space before it", " \r\n\t", false},
+    fault_case{"a number: after its sign", "-", false},
+    fault_case{"a number: inside its digits", "34", false},
+    fault_case{"a number: inside one out of range", "99999999999", false},
+    fault_case{"a number: inside a token that is none", "Ann", false},
+    fault_case{"a number: after a sign and a letter", "+x", false},
+    fault_case{"a name: before its token", "", true},
+    fault_case{"a name: in the white space before it", "\n ", true},
+    fault_case{"a name: inside it", "Ann", true},
+    fault_case{"a name: inside one longer than any view", std::string(40, 'n'), true}));
+// clang-format on
+
 // Reading a whole roster.
 struct RosterRead : testing::Test {
 	student s[Maxsize]{};
@@ -183,7 +232,8 @@ struct RosterRead : testing::Test {
 	bool read(const std::string &input)
 	{
 		input_stream in(input);
-		return read_roster(in.get(), out.get(), err.get(), s);
+		return read_roster(in.get(), out.get(), err.get(), s,
+		    input_kind::waits);
 	}
 };
 
@@ -266,6 +316,98 @@ TEST_F(RosterRead, KeepsARecordWithALongName)
 	EXPECT_EQ(err.text(),
 	    "roster: student 1: name \"Christophe\" is "
 	    "longer than 9 bytes; kept as \"Christoph\"\n");
+}
+
+const std::string count_prompt = "please enter the number of the student:\n";
+const std::string read_error = "roster: read error: Input/output error\n";
+
+// A read that fails at the start of the input, inside a byte order mark,
+// before the count or inside a record: the records before it are kept.
+TEST_F(RosterRead, StopsAtAReadThatFails)
+{
+	const struct {
+		const char *input;
+		std::string out;
+		int count;
+	} cases[] = {
+	    {"", count_prompt, 0},
+	    {"\xef\xbb", count_prompt, 0},
+	    {"\xef\xbbX", count_prompt, 0},
+	    {"\xef\xbb\xbf", count_prompt, 0},
+	    {"2 1 A 1 2 3 2 B 4 5 6", prompts, 1},
+	    {"2 1 A 1 2 3 2 Ann", prompts, 1},
+	};
+	for (const auto &c : cases) {
+		output_stream o;
+		output_stream e;
+		failing_stream in(c.input);
+		Count = 7;
+		EXPECT_FALSE(read_roster(in.get(), o.get(), e.get(), s,
+		    input_kind::waits))
+		    << c.input;
+		EXPECT_EQ(Count, c.count) << c.input;
+		EXPECT_EQ(o.text(), c.out) << c.input;
+		EXPECT_EQ(e.text(), read_error) << c.input;
+	}
+}
+
+// What follows the records read whole from a file: said when it is more
+// than white space; nothing said after a roster that was not read whole,
+// which an error already stopped.
+TEST_F(RosterRead, SaysWhenAFileGoesOnPastTheCount)
+{
+	const struct {
+		const char *input;
+		bool whole;
+		std::string warning;
+	} cases[] = {
+	    {"2 1 A 1 2 3 2 B 4 5 6 3 C 7 8 9", true,
+		"roster: the count is 2; the input after student 2 was not "
+		"read\n"},
+	    {"1 1 A 1 2 3.5", true,
+		"roster: the count is 1; the input after student 1 was not "
+		"read\n"},
+	    {"0 1 A 1 2 3", true,
+		"roster: the count is 0; the input after it was not read\n"},
+	    {"-4 x", true,
+		"roster: the count is -4; the input after it was not read\n"},
+	    {"1 1 A 1 2 3 \t\r\n\v\f ", true, ""},
+	    {"1 1 A 1 2 3", true, ""},
+	    {"2 1 A 1 x 3 2 B 4 5 6", false, ""},
+	    {"51 1 A 1 2 3", false, ""},
+	};
+	for (const auto &c : cases) {
+		output_stream e;
+		input_stream in(c.input);
+		EXPECT_EQ(read_roster(in.get(), out.get(), e.get(), s,
+			      input_kind::file),
+		    c.whole)
+		    << c.input;
+		const std::string before = e.text();
+		EXPECT_TRUE(check_rest(in.get(), e.get())) << c.input;
+		EXPECT_EQ(e.text(), before + c.warning) << c.input;
+	}
+}
+
+// Input that may wait for more is never read past the records: there the
+// program would wait for what comes next.
+TEST_F(RosterRead, ReadsNothingPastTheRecordsOfInputThatWaits)
+{
+	input_stream in("1 1 A 1 2 3 2 B 4 5 6");
+	ASSERT_TRUE(
+	    read_roster(in.get(), out.get(), err.get(), s, input_kind::waits));
+	EXPECT_TRUE(check_rest(in.get(), err.get()));
+	EXPECT_EQ(err.text(), "");
+	EXPECT_EQ(next_token(in.get()), "2");
+}
+
+TEST_F(RosterRead, AReadThatFailsPastTheRecordsOfAFileIsAReadError)
+{
+	failing_stream in("1 1 A 1 2 3\n ");
+	ASSERT_TRUE(
+	    read_roster(in.get(), out.get(), err.get(), s, input_kind::file));
+	EXPECT_FALSE(check_rest(in.get(), err.get()));
+	EXPECT_EQ(err.text(), read_error);
 }
 
 } // namespace
