@@ -378,11 +378,15 @@ scan_name(std::FILE *in, char (&name)[sizeof student::name], token *seen)
 	if (c == EOF)
 		return ended(in, seen);
 	// The whole token is read, however long; only its start is kept.
+	// A name of ASCII, as most are, says nothing of the encoding.
+	int bits = 0;
 	do {
 		keep(seen, c);
+		bits |= c;
 		c = next_byte(in);
 	} while (c != EOF && !is_space(c));
-	see_name(&this_roster, seen->bytes, seen->len, seen->more);
+	if (bits >= 0x80)
+		see_name(&this_roster, seen->bytes, seen->len, seen->more);
 	const bool cut = store_name(name, *seen);
 	return cut ? scan_status::name_cut : scan_status::ok;
 }
