@@ -185,21 +185,12 @@ private:
 	std::string before_;
 };
 
-#ifdef _WIN32
-constexpr bool windows = true;
-#else
-constexpr bool windows = false;
-#endif
-
 class CutLoop : public testing::TestWithParam<loop_case> {};
 
 TEST_P(CutLoop, KeepsWholeCharactersOrSaysInvalid)
 {
 	const loop_case &c = GetParam();
-	const bool locale = c.length == locale_length;
-	if (locale && windows)
-		GTEST_SKIP() << "the locale's rule is for Linux";
-	const in_c_utf8 set(locale);
+	const in_c_utf8 set(c.length == locale_length);
 	ASSERT_TRUE(set.ok());
 	EXPECT_EQ(whole_characters(c.bytes.data(), c.bytes.size(), c.limit,
 		      c.more, c.length),
@@ -229,14 +220,18 @@ INSTANTIATE_TEST_SUITE_P(Decoders, CutLoop, testing::Values(
     loop_case{"GB18030: a lead byte past the bytes of a longer text", gb18030_length, "AB\x81", 9, true, 2},
     loop_case{"GB18030: four bytes past the bytes", gb18030_length, "AB\x81\x35\x87", 9, true, 2},
     loop_case{"GB18030: four bytes that end at the edge", gb18030_length, "ABCDE" + rare, 9, false, 9},
+    loop_case{"932: a lead byte past the bytes", in_932, "AB\x82", 9, false, invalid},
+    loop_case{"932: a lead byte past the bytes of a longer text", in_932, "AB" + hiragana_a + "\x82", 9, true, 4},
+    loop_case{"65001: a character past the bytes of a longer text", in_65001, "AB" + grin.substr(0, 3), 9, true, 2}));
+
+#ifndef _WIN32 // the locale decides on Linux only
+INSTANTIATE_TEST_SUITE_P(Locale, CutLoop, testing::Values(
     loop_case{"the locale's: UTF-8 in C.UTF-8", locale_length, ou + yang + xiu + yuan, 9, false, 9},
     loop_case{"the locale's: a character past the bytes", locale_length, "AB" + euro.substr(0, 2), 9, false, invalid},
     loop_case{"the locale's: a character past the bytes of a longer text", locale_length, "AB" + euro.substr(0, 2), 9, true, 2},
     loop_case{"the locale's: a NUL byte is a character", locale_length, euro + std::string(1, '\0') + euro + euro, 9, false, 7},
-    loop_case{"the locale's: a byte that starts none", locale_length, "AB\xff", 9, false, invalid},
-    loop_case{"932: a lead byte past the bytes", in_932, "AB\x82", 9, false, invalid},
-    loop_case{"932: a lead byte past the bytes of a longer text", in_932, "AB" + hiragana_a + "\x82", 9, true, 4},
-    loop_case{"65001: a character past the bytes of a longer text", in_65001, "AB" + grin.substr(0, 3), 9, true, 2}));
+    loop_case{"the locale's: a byte that starts none", locale_length, "AB\xff", 9, false, invalid}));
+#endif
 // clang-format on
 
 // What a UTF-8 decoder must take and refuse: each end of each range of
@@ -313,10 +308,7 @@ class RosterCharset : public testing::TestWithParam<names_case> {};
 TEST_P(RosterCharset, DecidesForTheWholeRoster)
 {
 	const names_case &c = GetParam();
-	const bool locale = c.system.own.is == charset::kind::locale;
-	if (locale && windows)
-		GTEST_SKIP() << "the locale's rule is for Linux";
-	const in_c_utf8 set(locale);
+	const in_c_utf8 set(c.system.own.is == charset::kind::locale);
 	ASSERT_TRUE(set.ok());
 	roster_text r = roster_with(c.system, c.mark);
 	for (std::size_t i = 0; i < c.names.size(); ++i)
@@ -327,8 +319,6 @@ TEST_P(RosterCharset, DecidesForTheWholeRoster)
 
 using kind = charset::kind;
 const system_charset single_byte_locale{};
-const system_charset utf8_locale{{kind::locale}, false};
-const system_charset utf8_terminal{{kind::locale}, true};
 const system_charset ansi_936{{kind::code_page, cp936}, false};
 const system_charset console_936{{kind::code_page, cp936}, true};
 
@@ -344,13 +334,19 @@ INSTANTIATE_TEST_SUITE_P(Rosters, RosterCharset, testing::Values(
     names_case{"GBK bytes that are UTF-8 by chance, among GBK names", single_byte_locale, {zhang + li, valid_both, wang + zhao}, kind::gb18030},
     names_case{"a long name whose view ends inside a character", single_byte_locale, {"Ann", times(10, euro) + "\xe2\x82"}, kind::utf8, true},
     names_case{"a name that ends inside a character", single_byte_locale, {times(3, euro) + "\xe2\x82"}, kind::gb18030},
-    names_case{"a UTF-8 locale, GBK names", utf8_locale, {zhang + li}, kind::gb18030},
-    names_case{"a terminal in a UTF-8 locale: the locale, whatever the names", utf8_terminal, {zhang + li}, kind::locale},
     names_case{"a file on Windows, GBK names: the ANSI code page", ansi_936, {zhang + li, valid_both}, kind::code_page},
     names_case{"a file on Windows, UTF-8 names: UTF-8", ansi_936, {ou + yang, valid_both}, kind::utf8},
     names_case{"a file on Windows, ASCII names: nothing", ansi_936, {"Ann"}, kind::none},
     names_case{"a console: its code page, whatever the names", console_936, {ou + yang}, kind::code_page},
     names_case{"a UTF-8 mark: UTF-8, whatever the names", console_936, {zhang + li}, kind::utf8, false, true}));
+
+#ifndef _WIN32 // the locale decides on Linux only
+const system_charset utf8_locale{{kind::locale}, false};
+const system_charset utf8_terminal{{kind::locale}, true};
+INSTANTIATE_TEST_SUITE_P(Locale, RosterCharset, testing::Values(
+    names_case{"a UTF-8 locale, GBK names", utf8_locale, {zhang + li}, kind::gb18030},
+    names_case{"a terminal in a UTF-8 locale: the locale, whatever the names", utf8_terminal, {zhang + li}, kind::locale}));
+#endif
 // clang-format on
 
 // A name invalid in the roster's encoding falls to the system's own, then
