@@ -1,5 +1,7 @@
 #include "encoding.h"
 
+#include <cwchar>
+
 namespace {
 
 constexpr unsigned utf8_code_page = 65001;
@@ -45,30 +47,11 @@ rule_of(const code_page &cp)
 	return code_page_rule::single_byte;
 }
 
-// A double-byte code page's character at b: a pair at a lead byte.
+// The bytes a character takes, or incomplete where that is more than len.
 std::size_t
-double_byte_length(const code_page &cp, const char *b)
+within(std::size_t need, std::size_t len)
 {
-	return is_code_page_lead(cp, static_cast<unsigned char>(b[0])) ? 2 : 1;
-}
-
-// The longest prefix of b[0..len) of at most limit bytes made of whole
-// characters, where length(at, n) says how many bytes the character at
-// at[0..n) takes, which may run past n.  Characters are counted from the
-// start: a trail byte can look like a lead.
-template <typename Length>
-std::size_t
-whole_characters(const char *b, std::size_t len, std::size_t limit,
-    Length length)
-{
-	std::size_t n = 0;
-	while (n < len) {
-		const std::size_t step = length(b + n, len - n);
-		if (step > limit - n)
-			break;
-		n += step;
-	}
-	return n;
+	return need > len ? incomplete : need;
 }
 
 } // namespace
@@ -115,69 +98,36 @@ gb18030_length(const char *b, std::size_t len)
 	if (!is_lead(static_cast<unsigned char>(b[0])))
 		return 1;
 	if (len > 1 && is_digit(static_cast<unsigned char>(b[1])))
-		return 4;
-	return 2;
+		return within(4, len);
+	return within(2, len);
+}
+
+std::size_t
+locale_length(const char *b, std::size_t len)
+{
+	// Every encoding a locale may have starts each character afresh.
+	std::mbstate_t state{};
+	return std::mbrlen(b, len, &state);
+}
+
+std::size_t
+code_page_character(const code_page &cp, const char *b, std::size_t len)
+{
+	const code_page_rule rule = rule_of(cp);
+	if (rule == code_page_rule::utf8)
+		return utf8_length(b, len);
+	if (rule != code_page_rule::double_byte)
+		return gb18030_length(b, len);
+	return is_code_page_lead(cp, static_cast<unsigned char>(b[0])) ?
+	    within(2, len) :
+	    1;
 }
 
 std::size_t
 code_page_length(const code_page &cp, const char *b, std::size_t len)
 {
-	const code_page_rule rule = rule_of(cp);
-	std::size_t n = 1; // of one byte a character
-	if (rule == code_page_rule::utf8)
-		n = utf8_length(b, len);
-	else if (rule == code_page_rule::gb18030)
-		n = gb18030_length(b, len);
-	else if (rule == code_page_rule::double_byte)
-		n = double_byte_length(cp, b);
-	return n == invalid || n == incomplete || n > len ? 1 : n;
-}
-
-bool
-utf8_cut(const char *b, std::size_t len, std::size_t limit, bool more,
-    std::size_t *cut)
-{
-	return decoded_cut(b, len, limit, more, utf8_length, cut);
-}
-
-std::size_t
-gb18030_cut(const char *b, std::size_t len, std::size_t limit)
-{
-	return whole_characters(b, len, limit, gb18030_length);
-}
-
-std::size_t
-code_page_cut(const code_page &cp, const char *b, std::size_t len,
-    std::size_t limit, bool more)
-{
-	std::size_t n = 0;
-	const code_page_rule rule = rule_of(cp);
-	if (rule == code_page_rule::utf8 && utf8_cut(b, len, limit, more, &n))
-		return n;
-	if (rule != code_page_rule::double_byte)
-		return gb18030_cut(b, len, limit);
-	return whole_characters(b, len, limit,
-	    [&cp](const char *at, std::size_t) {
-		    return double_byte_length(cp, at);
-	    });
-}
-
-void
-see_name(names_seen *seen, const char *b, std::size_t len, bool more)
-{
-	std::size_t i = 0;
-	while (i < len && static_cast<unsigned char>(b[i]) < 0x80)
-		++i;
-	if (i == len)
-		return;
-	seen->beyond_ascii = true;
-	std::size_t cut = 0;
-	if (!utf8_cut(b, len, len, more, &cut))
-		seen->all_utf8 = false;
-}
-
-bool
-names_in_utf8(const names_seen &seen)
-{
-	return seen.all_utf8 && seen.beyond_ascii;
+	if (rule_of(cp) == code_page_rule::single_byte)
+		return 1;
+	const std::size_t n = code_page_character(cp, b, len);
+	return n == invalid || n == incomplete ? 1 : n;
 }

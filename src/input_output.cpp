@@ -6,6 +6,7 @@
 #include <limits>
 #include <sys/stat.h>
 
+#include "roster_encoding.h"
 #include "text.h"
 
 namespace {
@@ -109,7 +110,7 @@ add_token(text_line *l, const token &t)
 		return;
 	}
 	add_quoted(l, t.bytes,
-	    character_cut(t.bytes, t.len, sizeof t.bytes, true));
+	    roster_cut(&this_roster, t.bytes, t.len, sizeof t.bytes, true));
 	add(l, "...");
 }
 
@@ -125,11 +126,57 @@ message(int student_no)
 	return l;
 }
 
-// Says what the input failed on.
+// Stores a name's token in its field, cut to fit in the roster's encoding;
+// says whether it was cut.
+bool
+store_name(char *name, const token &t)
+{
+	const std::size_t room = sizeof student::name - 1;
+	const bool cut = t.more || t.len > room;
+	const std::size_t n = cut ?
+	    roster_cut(&this_roster, t.bytes, t.len, room, t.more) :
+	    t.len;
+	std::memcpy(name, t.bytes, n);
+	name[n] = '\0';
+	return cut;
+}
+
+// Names longer than the field, which wait for the names to decide where
+// they are cut (roster_encoding.h): each one's field, student and token.
+struct long_name {
+	char *name;
+	int student_no;
+	token seen;
+};
+long_name waiting[Maxsize];
+int waiting_count = 0;
+
+// Cuts the names that waited, in the encoding the names read so far say,
+// and says what was dropped of each, in record order.
+void
+cut_waiting(std::FILE *err)
+{
+	for (int i = 0; i < waiting_count; ++i) {
+		const long_name &n = waiting[i];
+		store_name(n.name, n.seen);
+		text_line l = message(n.student_no);
+		add(&l, "name ");
+		add_token(&l, n.seen);
+		add_format(&l, " is longer than %d bytes; kept as ",
+		    static_cast<int>(sizeof student::name) - 1);
+		add_quoted(&l, n.name, std::strlen(n.name));
+		add(&l, "\n");
+		write_line(err, l);
+	}
+	waiting_count = 0;
+}
+
+// Says what the input failed on, after the warnings of the names before.
 void
 report_failure(std::FILE *err, int student_no, const char *field,
     scan_status status, const token &t)
 {
+	cut_waiting(err);
 	if (status == scan_status::read_error) {
 		text_line l = message(0);
 		add_format(&l, "read error: %s\n", std::strerror(t.error));
@@ -173,15 +220,10 @@ read_name(std::FILE *in, std::FILE *err, char (&name)[sizeof student::name],
 		report_failure(err, student_no, "the name", status, t);
 		return false;
 	}
-	// The record is kept; say what was dropped.
-	text_line l = message(student_no);
-	add(&l, "name ");
-	add_token(&l, t);
-	add_format(&l, " is longer than %d bytes; kept as ",
-	    static_cast<int>(sizeof name) - 1);
-	add_quoted(&l, name, std::strlen(name));
-	add(&l, "\n");
-	write_line(err, l);
+	// The record is kept, and the cut said once the names decide it.
+	waiting[waiting_count++] = {name, student_no, t};
+	if (!cut_waits())
+		cut_waiting(err);
 	return true;
 }
 
@@ -197,8 +239,8 @@ read_student(std::FILE *in, std::FILE *err, student *rec, int student_no)
 }
 
 // Reads past a UTF-8 byte order mark at the start of the input, which
-// some editors save and which is no token, and declares the input UTF-8
-// (declare_utf8_input); reads nothing if the input starts otherwise.  Returns
+// some editors save and which is no token, and declares the roster UTF-8;
+// reads nothing if the input starts otherwise.  Returns
 // ok then; utf16 for a UTF-16 mark, after which nothing is read; and
 // not_number, with seen holding the token, for bytes that start a mark but are
 // none, which the count would fail on as well.
@@ -206,7 +248,7 @@ scan_status
 skip_byte_order_mark(std::FILE *in, token *seen)
 {
 	*seen = token{};
-	declare_utf8_input(false);
+	this_roster = roster_text{};
 	int c = next_byte(in);
 	const char *mark = nullptr;
 	switch (c) {
@@ -236,7 +278,7 @@ skip_byte_order_mark(std::FILE *in, token *seen)
 	if (read_fault(c, in, seen))
 		return scan_status::read_error;
 	if (seen->len == size && mark[0] == '\xef') {
-		declare_utf8_input(true);
+		this_roster.utf8_mark = true;
 		return scan_status::ok;
 	}
 	if (seen->len == size)
@@ -368,20 +410,18 @@ scan_name(std::FILE *in, char (&name)[sizeof student::name], token *seen)
 	if (c == EOF)
 		return unless_read_fault(c, in, seen, scan_status::end);
 	// The whole token is read, however long; only its start is kept.
+	// A name of ASCII, as most are, says nothing of the encoding.
+	int bits = 0;
 	do {
 		keep(seen, c);
+		bits |= c;
 		c = next_byte(in);
 	} while (c != EOF && !is_space(c));
 	if (read_fault(c, in, seen))
 		return scan_status::read_error;
-	note_name(seen->bytes, seen->len, seen->more);
-	const std::size_t room = sizeof name - 1;
-	const bool cut = seen->more || seen->len > room;
-	const std::size_t n = cut ?
-	    character_cut(seen->bytes, seen->len, room, seen->more) :
-	    seen->len;
-	std::memcpy(name, seen->bytes, n);
-	name[n] = '\0';
+	if (bits >= 0x80)
+		see_name(&this_roster, seen->bytes, seen->len, seen->more);
+	const bool cut = store_name(name, *seen);
 	return cut ? scan_status::name_cut : scan_status::ok;
 }
 
@@ -400,6 +440,7 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 	int i = 0;
 	while (i < n && read_student(in, err, &s[i], i + 1))
 		++i;
+	cut_waiting(err);
 	// Only records read whole are in use; a count of 0 or below asks
 	// for none and so is read whole.
 	Count = i;

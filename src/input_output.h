@@ -35,9 +35,9 @@ struct token {
 scan_status scan_int(std::FILE *in, int *value, token *seen);
 
 // Skips white space, then reads a run of other bytes into name.  One
-// longer than the field is cut to fit without splitting a character
-// (character_cut); the rest of it is read and dropped.  Returns ok, name_cut,
-// end or read_error.
+// longer than the field is cut to fit without splitting a character, in
+// the encoding the names read so far say (roster_encoding.h); the rest of
+// it is read and dropped.  Returns ok, name_cut, end or read_error.
 scan_status scan_name(std::FILE *in, char (&name)[sizeof student::name],
     token *seen);
 

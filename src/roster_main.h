@@ -1,11 +1,11 @@
-// The roster that the three stages share: its capacity, the count of
-// records in use, and the record itself.
+// What the three stages share of the roster: its capacity, the count of
+// records in use, and the record.
 #ifndef ROSTER_MAIN_H
 #define ROSTER_MAIN_H
 
 #include <limits>
 
-// Counts, student numbers and marks are read and printed with %d.
+// Counts, student numbers and marks are 32-bit ints, printed with %d.
 static_assert(std::numeric_limits<int>::digits == 31, "int must be 32 bits");
 
 // How many records the roster holds.

@@ -3,42 +3,6 @@
 #include <cstdarg>
 #include <cstring>
 
-namespace {
-
-// What the input has said of its encoding since it started.
-bool utf8_declared = false;
-names_seen names;
-
-} // namespace
-
-std::size_t
-character_cut(const char *b, std::size_t len, std::size_t limit, bool more)
-{
-	std::size_t n = 0;
-	if (utf8_declared && utf8_cut(b, len, limit, more, &n))
-		return n;
-	return user_charset_cut(b, len, limit, more);
-}
-
-void
-declare_utf8_input(bool declared)
-{
-	utf8_declared = declared;
-	names = names_seen{};
-}
-
-bool
-input_declared_utf8()
-{
-	return utf8_declared;
-}
-
-names_seen &
-names_so_far()
-{
-	return names;
-}
-
 void
 add(text_line *l, const char *bytes, std::size_t n)
 {

@@ -1,65 +1,30 @@
-// Text as the platform has it: where a text of the user's may be cut
-// without splitting a character, lines composed whole, and how a finished
-// line reaches its stream, the Windows console included.  Composing is
-// common to every platform (text.cpp); the rest is each platform's own
-// (text_unix.cpp, text_windows.cpp).
+// Text as the system reads and writes it: the input's bytes, lines
+// composed whole and how each reaches its stream, the Windows console
+// included, and the question before a window of the program's own closes.
+// Composing is common to every platform (text.cpp); the rest is each
+// platform's own (text_unix.cpp, text_windows.cpp).
 #ifndef TEXT_H
 #define TEXT_H
 
 #include <cstddef>
 #include <cstdio>
 
-#include "encoding.h"
-
-// The longest prefix of b[0..len) of at most limit bytes that ends where
-// a character ends, in the encoding the bytes are most likely in.  more
-// says that the bytes are the start of a longer text, so that the last
-// character may go on past them.  In this order:
-//
-// - UTF-8, if the input declared itself UTF-8 (declare_utf8_input) and
-//   the bytes are valid UTF-8;
-// - then as user_charset_cut says.
-std::size_t character_cut(const char *b, std::size_t len, std::size_t limit,
-    bool more);
-
-// The cut where the input has not declared itself UTF-8, each platform's
-// own, in this order:
-//
-// - the user's character set, where it is certain: on Windows, the
-//   console's input code page when standard input is a console, which
-//   then decides alone (code_page_cut); on other systems, the locale's
-//   (LC_CTYPE, read from the environment on the first cut only, since
-//   most runs cut nothing) if it has characters of more than one byte and
-//   the bytes are valid in it;
-// - UTF-8, if the bytes are valid UTF-8;
-// - on Windows, the system's ANSI code page (code_page_cut); elsewhere
-//   GB18030, which is GBK's rule too, the encoding the program was made
-//   for.
-std::size_t user_charset_cut(const char *b, std::size_t len, std::size_t limit,
-    bool more);
-
-// Says, at the start of each read, whether the input began with a UTF-8
-// byte order mark, which declares every name UTF-8, whatever the user's
-// character set, and, at a Windows console, every line shown.  Forgets
-// the names seen before.
-void declare_utf8_input(bool declared);
-bool input_declared_utf8();
-
-// The names read since the input started (note_name), for a Windows
-// console to show a roster from a file in the encoding they say.
-names_seen &names_so_far();
-
 // The input as the reader takes it: its next byte or EOF, the byte just
-// read put back, and whether a read failed (errno then says why).  A name
-// read is noted with note_name.  On Windows a console is read as the
-// characters typed (text_windows.cpp); everywhere else, and from files
-// and pipes, the C library reads the bytes, inline, since the reader
-// takes one at a time.
+// read put back, and whether a read failed (errno then says why).  On
+// Windows a console is read as the characters typed (text_windows.cpp);
+// everywhere else, and from files and pipes, the C library reads the
+// bytes, inline, since the reader takes one at a time.
 #if defined(_WIN32)
 int next_byte(std::FILE *in);
 void put_back(int c, std::FILE *in);
 bool read_failed(std::FILE *in);
-void note_name(const char *b, std::size_t len, bool more);
+
+// Turns units[0..n), characters typed at a console, into bytes of code
+// page cp in out[0..room), as the console's own byte reading would give
+// them where it works: a character the code page lacks becomes the code
+// page's default character.  Returns how many bytes it wrote.
+std::size_t console_bytes(unsigned cp, const wchar_t *units, std::size_t n,
+    char *out, std::size_t room);
 #else
 inline int
 next_byte(std::FILE *in)
@@ -79,12 +44,6 @@ inline bool
 read_failed(std::FILE *in)
 {
 	return std::ferror(in) != 0;
-}
-
-// A terminal shows the bytes as they are, whatever the names are in.
-inline void
-note_name(const char * /*b*/, std::size_t /*len*/, bool /*more*/)
-{
 }
 #endif
 
@@ -106,12 +65,10 @@ void add(text_line *l, const char *text);
 // Writes a line, which ends in a line feed, to stream.  To a file or a
 // pipe the bytes go as they are (through the C runtime's text mode on
 // Windows).  At a Windows console they are shown as the characters they
-// are, with a CR LF line end, taken in UTF-8 if the input declared itself
-// UTF-8; else, for names typed at the console, in its output code page;
-// else, for a roster from a file or a pipe, in UTF-8 if the names read so
-// far say so (names_in_utf8), and otherwise in the system's ANSI code
-// page, as Notepad shows the same file.  A byte not valid there shows as
-// U+FFFD.
+// are, with a CR LF line end, taken in the roster's encoding
+// (roster_encoding.h), as Notepad shows the same file; in the system's own
+// code page where it is GB18030's rule or nothing is decided.  A byte not
+// valid there shows as U+FFFD.
 void write_line(std::FILE *stream, const text_line &l);
 
 // Writes out what stream still buffers.  Returns whether every line

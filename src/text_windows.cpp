@@ -5,9 +5,8 @@
 #include <io.h>
 #include <windows.h>
 
-#include "encoding.h"
+#include "roster_encoding.h"
 #include "text.h"
-#include "text_windows.h"
 #include "typed.h"
 
 namespace {
@@ -42,18 +41,18 @@ code_page_of(UINT number)
 	return cp;
 }
 
-// Where names come from: typed at the console, in its input code page,
-// which is certain; or read from a file or a pipe, whose encoding the
-// system's ANSI code page only guesses.  Read on the first cut only.
-struct name_source {
+// Whether standard input is a console, and the code page of what is read:
+// the console's input code page, or the system's ANSI code page, which
+// only guesses at a file's.  Read once, at the first read of the input.
+struct standard_input {
 	bool read = false;
 	bool console = false;
 	code_page cp{};
 };
-name_source source;
+standard_input source;
 
-const name_source &
-name_source_now()
+const standard_input &
+input_now()
 {
 	if (!source.read) {
 		source.console = is_console(GetStdHandle(STD_INPUT_HANDLE));
@@ -75,14 +74,14 @@ console_of(std::FILE *stream)
 }
 
 // The code page a line shown at a console is taken in: see write_line.
-UINT
+code_page
 shown_code_page()
 {
-	if (input_declared_utf8())
-		return CP_UTF8;
-	if (name_source_now().console)
-		return GetConsoleOutputCP();
-	return names_in_utf8(names_so_far()) ? CP_UTF8 : GetACP();
+	const charset cs = roster_charset(&this_roster);
+	if (cs.is == charset::kind::utf8)
+		return code_page_of(CP_UTF8);
+	return cs.is == charset::kind::code_page ? cs.cp :
+						   this_roster.system.own.cp;
 }
 
 // Standard input when it is a console, read as the characters typed and
@@ -105,7 +104,7 @@ console_input typed_in;
 bool
 reads_console(const std::FILE *in)
 {
-	return in == stdin && name_source_now().console;
+	return in == stdin && input_now().console;
 }
 
 // Reads the console until it gives bytes or ends; false at the end or on
@@ -126,13 +125,13 @@ read_console()
 		// Ctrl-C: the console's handler ends the program; should it
 		// be ignored, the read goes on.
 		if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
-			Sleep(100); // wine: no read breaks off
-			continue;   // wine: as above
+			Sleep(100); // GCOVR_EXCL_LINE: wine breaks off no read
+			continue;   // GCOVR_EXCL_LINE: as above
 		}
 		wchar_t taken[read_units + 1];
 		const std::size_t n = take_typed(&typed_in.typed, units, got,
 		    taken);
-		typed_in.len = console_bytes(GetConsoleCP(), taken, n,
+		typed_in.len = console_bytes(input_now().cp.number, taken, n,
 		    typed_in.bytes, sizeof typed_in.bytes);
 		typed_in.at = 0;
 		if (typed_in.len > 0)
@@ -150,7 +149,7 @@ read_console()
 bool
 write_console(HANDLE console, const text_line &l)
 {
-	const code_page cp = code_page_of(shown_code_page());
+	const code_page cp = shown_code_page();
 	// No byte gives more than two UTF-16 units: a line feed gives CR LF,
 	// a character of four bytes a surrogate pair.
 	wchar_t wide[2 * sizeof l.bytes];
@@ -223,20 +222,11 @@ read_failed(std::FILE *in)
 	return reads_console(in) ? typed_in.failed : std::ferror(in) != 0;
 }
 
-void
-note_name(const char *b, std::size_t len, bool more)
+system_charset
+system_says()
 {
-	see_name(&names_so_far(), b, len, more);
-}
-
-std::size_t
-user_charset_cut(const char *b, std::size_t len, std::size_t limit, bool more)
-{
-	std::size_t n = 0;
-	const name_source &from = name_source_now();
-	if (!from.console && utf8_cut(b, len, limit, more, &n))
-		return n;
-	return code_page_cut(from.cp, b, len, limit, more);
+	const standard_input &in = input_now();
+	return {{charset::kind::code_page, in.cp}, in.console};
 }
 
 void
@@ -249,7 +239,7 @@ write_line(std::FILE *stream, const text_line &l)
 	}
 	const int fd = _fileno(stream);
 	if (!write_console(console, l) && fd >= 0 && fd < 3)
-		console_failed[fd] = true; // wine: no write fails
+		console_failed[fd] = true; // GCOVR_EXCL_LINE: wine fails none
 }
 
 bool
@@ -259,8 +249,8 @@ flush_lines(std::FILE *stream)
 		return false;
 	const int fd = _fileno(stream);
 	if (fd >= 0 && fd < 3 && console_failed[fd]) {
-		errno = EIO;  // wine: as in write_line
-		return false; // wine: as in write_line
+		errno = EIO;  // GCOVR_EXCL_LINE: as in write_line
+		return false; // GCOVR_EXCL_LINE: as in write_line
 	}
 	return true;
 }

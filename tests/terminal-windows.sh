@@ -160,7 +160,7 @@ cmd_in() {
 # default since Windows 10 1903) and as ANSI (GBK on Chinese Windows).
 # The marked file's long name is cut between UTF-8 characters; in GBK,
 # 司马相如 is 8 bytes and fits.
-ou_yang='欧阳' si_ma='司马相如' zhang_san='张三'
+ou_yang='欧阳' si_ma='司马相如' zhang_san='张三' li_si='李四'
 to_gbk() { iconv -f UTF-8 -t GBK; }
 write_rosters() {
 	printf '\357\273\2772\r\n1 欧阳 90 85 77\r\n2 欧阳修远山 60 70 81\r\n' >"$work/marked.txt"
@@ -169,6 +169,11 @@ write_rosters() {
 	printf '1\r\n1 %s 90 85 77\r\n' "$ou_yang" >"$work/one.txt"
 	to_gbk <"$work/utf8.txt" >"$work/gbk.txt"
 	printf '1\r\n1 A\377%s 1 2 3\r\n' "$(printf '%s' "$zhang_san" | to_gbk)" >"$work/bad.txt"
+	# GBK names, the second's bytes UTF-8 by chance (俰嘲执馩): the
+	# roster is GBK, so that name is cut and shown by GBK's pairs.
+	printf '3\r\n1 %s 90 80 70\r\n2 %s 90 80 70\r\n3 %s 90 80 70\r\n' \
+	    "$(printf '%s' "$zhang_san" | to_gbk)" '俰嘲执馩' \
+	    "$(printf '%s' "$li_si" | to_gbk)" >"$work/chance.txt"
 }
 
 # The report of the three-name roster, as it shows.
@@ -207,6 +212,9 @@ files_at() {
 	# spoils nothing after it.
 	roster_shows bad "1 A�$zhang_san 1 2 3 2.00"
 	roster_shows gbk "$(three_lines "$si_ma")"
+	roster_shows chance \
+	    'roster: student 2: name "淇板槻鎵чΙ" is longer than 9 bytes; kept as "淇板槻鎵"' \
+	    "1 $zhang_san 90 80 70 80.00" '2 淇板槻鎵 90 80 70 80.00' "3 $li_si 90 80 70 80.00"
 	# From a pipe, the same.  (Wine's type turns a GBK file into the
 	# console's code page on the way, so only the UTF-8 one goes through
 	# it here.)
@@ -226,6 +234,13 @@ files_at() {
 		[ "$(tr -d '\r' <"$report" | tr '\t' ' ')" = "$(printf '%s\n%s\n%s' "$count_prompt" "$record_prompt" "$names")" ] ||
 		    fail "$where-$roster_file-file" "the report of $roster_file.txt is not its bytes: $(od -c "$report" | head -5)"
 	done
+	# The roster's GBK decides the cut too: the report keeps 8 bytes.
+	report=$work/$where-chance-report.txt
+	cmd_in "$where-chance-file" zh_CN.UTF-8 \
+	    "$before & $exe < $(windows_path "$work/chance.txt") > $(windows_path "$report")"
+	printf '\344\277\260\345\230\262\346\211' >"$work/kept.txt"
+	grep -q -F "2	$(cat "$work/kept.txt")	90" "$report" ||
+	    fail "$where-chance-file" "the report of chance.txt does not keep 8 bytes: $(od -c "$report" | head -8)"
 	echo "terminal: rosters from files show as Notepad shows them at a console ($where), and keep their bytes in a report file"
 }
 

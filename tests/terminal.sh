@@ -1,8 +1,9 @@
 #!/bin/sh
 # Drives roster at a real terminal through tmux and reads the screen: the
 # count prompt shows before anything is typed, the record prompt only after
-# the count, no report line before the last record, and a count above 50
-# is refused at once.
+# the count, no report line before the last record, a count above 50
+# is refused at once, and in a UTF-8 locale a long name's warning shows
+# right after its record.
 #
 # Usage: terminal.sh path/to/roster   (exits 77, "skipped", without tmux)
 # ROSTER_RUNNER, if set, is a command put before the program (an emulator
@@ -25,8 +26,10 @@ idle_after() {
 # exit status on the screen: tmux itself may miss the exit of a slow one
 # (a sanitized build).  The terminal is passed on as fd 3, since a
 # background job's standard input would otherwise be /dev/null.
+# A second argument is the locale to run in (LC_ALL), C by default.
 start() {
-	t -f /dev/null new-session -d -s "$1" -x 100 -y 30 sh -c \
+	t -f /dev/null new-session -d -s "$1" -x 100 -y 30 \
+	    env LC_ALL="${2:-C}" sh -c \
 	    'exec 3<&0; $2 "$0" <&3 3<&- & echo $! >"$1"; wait $!; echo "[exit $?]"; sleep 600' \
 	    "$roster" "$work/$1.pid" "${ROSTER_RUNNER:-}"
 	await "$1" "the count prompt" shows "$1" '^please enter the number of the student:$'
@@ -57,4 +60,19 @@ await crowd "the program to end after the count alone" ended crowd
 shows crowd '^\[exit 1\]$' || fail crowd "the exit status is not 1"
 shows crowd '^roster: too many students: 51 (at most 50)$' || fail crowd "no message"
 shows crowd 'information' && fail crowd "the record prompt came after a refused count"
+
+# At a terminal in a UTF-8 locale, what is typed is UTF-8: a long name is
+# cut at once, and its warning shows before the next record is typed.
+start utf8 C.UTF-8
+await utf8 "the program to wait for the count" idle_after "$pid" 0
+t send-keys -t utf8 '2' Enter
+await utf8 "the record prompt" shows utf8 '^please enter the information of the student:$'
+t send-keys -t utf8 -l '1 欧阳修远山 90 85 77'
+t send-keys -t utf8 Enter
+await utf8 "the warning after the first record" shows utf8 \
+    '^roster: student 1: name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"$'
+t send-keys -t utf8 '2 Ben 60 70 81' Enter
+await utf8 "the program to end" ended utf8
+shows utf8 '^\[exit 0\]$' || fail utf8 "the exit status is not 0"
+shows utf8 '^1  *欧阳修  *90  *85  *77  *84\.00$' || fail utf8 "no report line for 欧阳修"
 echo "terminal: the dialogue behaves at a terminal"

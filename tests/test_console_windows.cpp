@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "text_windows.h"
+#include "text.h"
 
 namespace {
 

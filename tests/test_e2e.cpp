@@ -384,6 +384,11 @@ full_roster(bool report)
 }
 
 const std::string gbk_name = "\xd5\xc5\xc8\xfd"; // two GBK characters
+const std::string ouyang_xiuyuan =
+    "\xe6\xac\xa7\xe9\x98\xb3\xe4\xbf\xae\xe8\xbf\x9c"; // in UTF-8
+// 俰嘲执馩 in UTF-8, whose bytes are GBK's 淇板槻鎵чΙ as well.
+const std::string valid_both =
+    "\xe4\xbf\xb0\xe5\x98\xb2\xe6\x89\xa7\xe9\xa6\xa9";
 
 // clang-format off
 const std::vector<e2e_case> well_formed = {
@@ -487,20 +492,30 @@ const std::vector<e2e_case> long_name = {
     cut_name("a GBK character is never split", "C", gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name),
     e2e_case{"a huge name is streamed past", "1\n1 " + std::string(1 << 22, 'n') + " 1 2 3\n",
 	prompts + "1\tnnnnnnnnn\t1\t2\t3\t2.00\n",
-	"roster: student 1: name \"" + std::string(32, 'n') + "\"... is longer than 9 bytes; kept as \"nnnnnnnnn\"\n", 0}};
+	"roster: student 1: name \"" + std::string(32, 'n') + "\"... is longer than 9 bytes; kept as \"nnnnnnnnn\"\n", 0},
+    // The names decide once the roster stops: the third, read before its
+    // bad mark, is GBK, and so is the second cut.
+    e2e_case{"the warnings in record order, then the error that stops the roster",
+	"3\n1 Christophe 1 2 3\n2 " + valid_both + " 4 5 6\n3 " + gbk_name + " x 1 1\n",
+	prompts + "1\tChristoph\t1\t2\t3\t2.00\n2\t" + valid_both.substr(0, 8) + "\t4\t5\t6\t5.00\n",
+	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n"
+	"roster: student 2: name \"" + valid_both + "\" is longer than 9 bytes; kept as \"" + valid_both.substr(0, 8) + "\"\n"
+	"roster: student 3: expected the computer mark, found \"x\"\n", 1},
+    e2e_case{"the warnings in record order, then the end of input",
+	"3\n1 Christophe 1 2 3\n2 " + ouyang_xiuyuan + " 4 5 6\n",
+	prompts + "1\tChristoph\t1\t2\t3\t2.00\n2\t" + ouyang_xiuyuan.substr(0, 9) + "\t4\t5\t6\t5.00\n",
+	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n"
+	"roster: student 2: name \"" + ouyang_xiuyuan + "\" is longer than 9 bytes; kept as \"" + ouyang_xiuyuan.substr(0, 9) + "\"\n"
+	"roster: student 3: expected the student number, found end of input\n", 1}};
 // clang-format on
 ROSTER_TABLE(LongName, long_name);
 
-// A name is cut where a character ends: in the locale's character set
-// where it has characters of more than one byte and the name is valid in
-// it; else in UTF-8 where the name is valid UTF-8; else by GB18030's rule,
+// A name is cut where a character ends, in the encoding the roster's
+// names decide, a file's being a guess: UTF-8 where every name is valid
+// UTF-8; else the locale's character set where it has characters of more
+// than one byte and every name is valid in it; else by GB18030's rule,
 // which is GBK's too.  The Windows build, its input a file, tries UTF-8
 // first, then its ANSI code page (1252, 936), which cuts as GB18030.
-const std::string ouyang_xiuyuan =
-    "\xe6\xac\xa7\xe9\x98\xb3\xe4\xbf\xae\xe8\xbf\x9c"; // in UTF-8
-// 俰嘲执馩 in UTF-8, whose bytes are GBK's 淇板槻鎵чΙ as well.
-const std::string valid_both =
-    "\xe4\xbf\xb0\xe5\x98\xb2\xe6\x89\xa7\xe9\xa6\xa9";
 const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac",
 		  grin = "\xf0\x9f\x98\x80";
 
@@ -518,11 +533,14 @@ const std::vector<e2e_case> in_locales = {
 	"AB" + gbk_name + "\xcd\xf5\xfe\x40", "AB" + gbk_name + "\xcd\xf5"),
     cut_name("Latin-1 locale: one byte a character, and not UTF-8, so cut by GBK's pairs", "de_DE.ISO-8859-1",
 	"Abcdefgh\xe9x", "Abcdefgh"),
-    cut_name("GB18030 locale, UTF-8 bytes that are GB18030 too: the locale decides (a file on Windows: UTF-8)",
-	"zh_CN.GB18030", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, windows ? 9 : 8)),
+    // Once the locale decided first, and these two kept 8 bytes by
+    // GB18030's pairs, splitting a character of UTF-8: a file's names now
+    // decide, as on Windows.
+    cut_name("GB18030 locale, UTF-8 bytes that are GB18030 too, from a file: cut as UTF-8",
+	"zh_CN.GB18030", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9)),
     cut_name("GBK locale, UTF-8 bytes that are not GBK: cut as UTF-8", "zh_CN.GBK", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9)),
-    cut_name("GBK locale, UTF-8 bytes that are GBK too: the locale decides (a file on Windows: UTF-8)", "zh_CN.GBK",
-	valid_both, valid_both.substr(0, windows ? 9 : 8)),
+    cut_name("GBK locale, UTF-8 bytes that are GBK too, from a file: cut as UTF-8", "zh_CN.GBK",
+	valid_both, valid_both.substr(0, 9)),
     cut_name("UTF-8: full-width letters, as a Chinese input method types them, at the top of three bytes", "C.UTF-8",
 	times(4, "\xef\xbc\xa1"), times(3, "\xef\xbc\xa1")),
     cut_name("UTF-8: the last code point, U+10FFFF, keeps whole", "C.UTF-8",
@@ -553,10 +571,6 @@ struct encoding_row {
 	std::string kept;
 	// The message's view of a name of more than 32 bytes.
 	std::string view = "";
-	// The first 32 bytes of UTF-8 text, where a token is longer, are
-	// pairs of GB18030 too, and so cut as such in a Chinese locale: a row
-	// whose name is such runs in the C locale only.
-	bool c_only = false;
 };
 
 const std::string ou_gbk = "\xc5\xb7", yang_gbk = "\xd1\xf4",
@@ -580,7 +594,7 @@ const encoding_row encoding_rows[] = {
     {"GBK: a pair across the end of the message's view", "A" + times(16, ou_gbk), "A" + times(4, ou_gbk), "A" + times(15, ou_gbk)},
     {"UTF-8: five characters keep three", ouyang_xiuyuan + shan, ouyang_xiuyuan.substr(0, 9)},
     {"UTF-8: a 4-byte character across the edge", "ABCDEF" + ji_utf8 + euro, "ABCDEF"},
-    {"UTF-8: a 4-byte character across the end of the message's view", "AB" + times(8, grin), "AB" + grin, "AB" + times(7, grin), true},
+    {"UTF-8: a 4-byte character across the end of the message's view", "AB" + times(8, grin), "AB" + grin, "AB" + times(7, grin)},
 };
 // clang-format on
 
@@ -592,10 +606,10 @@ encoding_cases()
 	const char *const locales_run[] = {"C", "zh_CN.GBK", "zh_CN.GB18030"};
 	std::vector<e2e_case> cases;
 	for (const encoding_row &row : encoding_rows) {
-		for (int i = 0; i < (row.c_only ? 1 : 3); ++i) {
-			e2e_case c = cut_name("", locales_run[i], row.name,
-			    row.kept, row.view);
-			c.what = std::string(row.what) + ", " + locales_run[i];
+		for (const char *locale : locales_run) {
+			e2e_case c = cut_name("", locale, row.name, row.kept,
+			    row.view);
+			c.what = std::string(row.what) + ", " + locale;
 			cases.push_back(c);
 		}
 	}
@@ -608,6 +622,62 @@ TEST_P(Encodings, CutsANameBetweenCharacters) { check_case(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(Roster, Encodings,
     testing::ValuesIn(encoding_cases()));
+
+// A roster's names decide its encoding together, whatever the locale: 张三
+// and 李四 in GBK make the GBK pairs of 淇板槻鎵чΙ, whose bytes are also
+// 俰嘲执馩 in UTF-8, keep 8 bytes; 张三 and 李四 in UTF-8 make the same
+// bytes keep 9.  Each runs from a file and through pipes, in four locales.
+const std::string zhang_san_gbk = gbk_name, li_si_gbk = "\xc0\xee\xcb\xc4",
+		  zhang_san = "\xe5\xbc\xa0\xe4\xb8\x89",
+		  li_si = "\xe6\x9d\x8e\xe5\x9b\x9b";
+
+e2e_case
+three_names(const char *what, const std::string &first, const std::string &last,
+    std::size_t kept)
+{
+	const std::string cut = valid_both.substr(0, kept);
+	return {what,
+	    "3\n1 " + first + " 90 80 70\n2 " + valid_both + " 90 80 70\n3 " +
+		last + " 90 80 70\n",
+	    prompts + "1\t" + first + "\t90\t80\t70\t80.00\n2\t" + cut +
+		"\t90\t80\t70\t80.00\n3\t" + last + "\t90\t80\t70\t80.00\n",
+	    "roster: student 2: name \"" + valid_both +
+		"\" is longer than 9 bytes; kept as \"" + cut + "\"\n",
+	    0};
+}
+
+std::vector<e2e_case>
+whole_rosters()
+{
+	std::vector<e2e_case> cases;
+	for (const char *locale :
+	    {"C", "C.UTF-8", "zh_CN.GBK", "zh_CN.GB18030"}) {
+		for (e2e_case c : {three_names("GBK names: cut as GBK",
+				       zhang_san_gbk, li_si_gbk, 8),
+			 three_names("UTF-8 names: cut as UTF-8", zhang_san,
+			     li_si, 9)}) {
+			c.what += std::string(", ") + locale;
+			c.locale = locale;
+			cases.push_back(c);
+		}
+	}
+	return cases;
+}
+
+class WholeRoster : public testing::TestWithParam<e2e_case> {};
+
+TEST_P(WholeRoster, DecidesFromAllItsNamesFromAFile)
+{
+	check_case(GetParam(), false);
+}
+
+TEST_P(WholeRoster, DecidesFromAllItsNamesThroughPipes)
+{
+	check_case(GetParam(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roster, WholeRoster,
+    testing::ValuesIn(whole_rosters()));
 #endif
 
 // Editors on Windows may save a byte order mark first.  UTF-8's is read

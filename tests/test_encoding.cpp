@@ -1,14 +1,16 @@
 // Where a name is cut, and how a line is stepped through for a console, in
-// each encoding and kind of Windows code page: rules on bytes, so they run
-// on every platform.
+// each encoding and kind of Windows code page, and the encoding a roster's
+// names decide: rules on bytes, so they run on every platform.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "encoding.h"
 #include "repeat.h"
+#include "roster_encoding.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -63,13 +65,26 @@ operator<<(std::ostream &os, const cut_case &c)
 	return os << c.what;
 }
 
+// A roster as the system says of it, and a UTF-8 mark if one came first.
+roster_text
+roster_with(const system_charset &system, bool mark = false)
+{
+	roster_text r;
+	r.utf8_mark = mark;
+	r.system_read = true;
+	r.system = system;
+	return r;
+}
+
 class CodePageCut : public testing::TestWithParam<cut_case> {};
 
+// Typed at a console in the code page, as a name is cut there.
 TEST_P(CodePageCut, KeepsWholeCharacters)
 {
 	const cut_case &c = GetParam();
-	const std::size_t n = code_page_cut(c.cp, c.bytes.data(),
-	    c.bytes.size(), c.limit, c.more);
+	roster_text r = roster_with({{charset::kind::code_page, c.cp}, true});
+	const std::size_t n = roster_cut(&r, c.bytes.data(), c.bytes.size(),
+	    c.limit, c.more);
 	EXPECT_EQ(c.bytes.substr(0, n), c.kept);
 }
 
@@ -127,23 +142,97 @@ INSTANTIATE_TEST_SUITE_P(Utf8, CodePageCut, testing::Values(
     cut_case{"65001: the view of a token with a 4-byte character across its end", cp65001, times(7, grin) + "AB" + "\xf0\x9f", times(7, grin) + "AB", 32, true}));
 // clang-format on
 
-TEST(Utf8Cut, SaysWhetherTheBytesAreUtf8)
+// The one cut loop, over each decoder: a character that runs past the
+// bytes makes them invalid, unless they are the start of a longer text.
+struct loop_case {
+	const char *what;
+	std::size_t (*length)(const char *, std::size_t);
+	std::string bytes;
+	std::size_t limit;
+	bool more;
+	std::size_t cut; // or invalid
+};
+
+std::ostream &
+operator<<(std::ostream &os, const loop_case &c)
 {
-	std::size_t n = 99;
-	EXPECT_TRUE(
-	    utf8_cut((ou + yang + xiu + yuan).data(), 12, 9, false, &n));
-	EXPECT_EQ(n, 9U);
-	// GBK and GB18030 text of a few characters is not valid UTF-8.
-	for (const std::string &name : {zhang + li + wang + zhao + zhang,
-		 ou_gbk + yang_gbk + xiu_gbk + rare,
-		 "AB" + ou_gbk + yang_gbk + ji}) {
-		EXPECT_FALSE(utf8_cut(name.data(), name.size(), 9, false, &n))
-		    << name;
-	}
-	// Empty text is valid, and keeps nothing.
-	EXPECT_TRUE(utf8_cut("", 0, 9, false, &n));
-	EXPECT_EQ(n, 0U);
+	return os << c.what;
 }
+
+// The locale's rule in C.UTF-8, which every glibc has, for the length of
+// a test; the locale decides only on Linux.
+class in_c_utf8 {
+public:
+	explicit in_c_utf8(bool needed) : needed_(needed)
+	{
+		if (needed_)
+			before_ = std::setlocale(LC_CTYPE, nullptr);
+		ok_ = !needed_ ||
+		    std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+	}
+	~in_c_utf8()
+	{
+		if (needed_)
+			std::setlocale(LC_CTYPE, before_.c_str());
+	}
+	in_c_utf8(const in_c_utf8 &) = delete;
+	in_c_utf8 &operator=(const in_c_utf8 &) = delete;
+	bool ok() const { return ok_; }
+
+private:
+	bool needed_;
+	bool ok_ = false;
+	std::string before_;
+};
+
+class CutLoop : public testing::TestWithParam<loop_case> {};
+
+TEST_P(CutLoop, KeepsWholeCharactersOrSaysInvalid)
+{
+	const loop_case &c = GetParam();
+	const in_c_utf8 set(c.length == locale_length);
+	ASSERT_TRUE(set.ok());
+	EXPECT_EQ(whole_characters(c.bytes.data(), c.bytes.size(), c.limit,
+		      c.more, c.length),
+	    c.cut);
+}
+
+std::size_t
+in_932(const char *b, std::size_t len)
+{
+	return code_page_character(cp932, b, len);
+}
+
+std::size_t
+in_65001(const char *b, std::size_t len)
+{
+	return code_page_character(cp65001, b, len);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Decoders, CutLoop, testing::Values(
+    loop_case{"UTF-8: valid, cut between characters", utf8_length, ou + yang + xiu + yuan, 9, false, 9},
+    loop_case{"UTF-8: GBK text is not UTF-8", utf8_length, zhang + li + wang + zhao + zhang, 9, false, invalid},
+    loop_case{"UTF-8: a character past the bytes", utf8_length, "AB" + euro.substr(0, 2), 9, false, invalid},
+    loop_case{"UTF-8: a character past the bytes of a longer text", utf8_length, "AB" + euro.substr(0, 2), 9, true, 2},
+    loop_case{"UTF-8: empty text is valid and keeps nothing", utf8_length, "", 9, false, 0},
+    loop_case{"GB18030: a lead byte past the bytes", gb18030_length, "AB\x81", 9, false, invalid},
+    loop_case{"GB18030: a lead byte past the bytes of a longer text", gb18030_length, "AB\x81", 9, true, 2},
+    loop_case{"GB18030: four bytes past the bytes", gb18030_length, "AB\x81\x35\x87", 9, true, 2},
+    loop_case{"GB18030: four bytes that end at the edge", gb18030_length, "ABCDE" + rare, 9, false, 9},
+    loop_case{"932: a lead byte past the bytes", in_932, "AB\x82", 9, false, invalid},
+    loop_case{"932: a lead byte past the bytes of a longer text", in_932, "AB" + hiragana_a + "\x82", 9, true, 4},
+    loop_case{"65001: a character past the bytes of a longer text", in_65001, "AB" + grin.substr(0, 3), 9, true, 2}));
+
+#ifndef _WIN32 // the locale decides on Linux only
+INSTANTIATE_TEST_SUITE_P(Locale, CutLoop, testing::Values(
+    loop_case{"the locale's: UTF-8 in C.UTF-8", locale_length, ou + yang + xiu + yuan, 9, false, 9},
+    loop_case{"the locale's: a character past the bytes", locale_length, "AB" + euro.substr(0, 2), 9, false, invalid},
+    loop_case{"the locale's: a character past the bytes of a longer text", locale_length, "AB" + euro.substr(0, 2), 9, true, 2},
+    loop_case{"the locale's: a NUL byte is a character", locale_length, euro + std::string(1, '\0') + euro + euro, 9, false, 7},
+    loop_case{"the locale's: a byte that starts none", locale_length, "AB\xff", 9, false, invalid}));
+#endif
+// clang-format on
 
 // What a UTF-8 decoder must take and refuse: each end of each range of
 // lengths, and the forms just past them.
@@ -194,13 +283,18 @@ INSTANTIATE_TEST_SUITE_P(Edges, Utf8Length, testing::Values(
     utf8_case{"three bytes of four", "\xf0\x9f\x98", incomplete}));
 // clang-format on
 
-// A roster is taken as UTF-8 when every name read is valid UTF-8 and one
-// at least is not ASCII.
+// 俰嘲执馩 in UTF-8, whose bytes are also GBK's 淇板槻鎵чΙ.
+const std::string valid_both =
+    "\xe4\xbf\xb0\xe5\x98\xb2\xe6\x89\xa7\xe9\xa6\xa9";
+
+// What a roster's names decide, given what the system says.
 struct names_case {
 	const char *what;
+	system_charset system;
 	std::vector<std::string> names;
-	bool utf8;
+	charset::kind is;
 	bool last_goes_on = false; // the last name is the start of a longer one
+	bool mark = false;         // a UTF-8 byte order mark came first
 };
 
 std::ostream &
@@ -209,34 +303,67 @@ operator<<(std::ostream &os, const names_case &c)
 	return os << c.what;
 }
 
-class NamesSeen : public testing::TestWithParam<names_case> {};
+class RosterCharset : public testing::TestWithParam<names_case> {};
 
-TEST_P(NamesSeen, DecideForTheWholeRoster)
+TEST_P(RosterCharset, DecidesForTheWholeRoster)
 {
 	const names_case &c = GetParam();
-	names_seen seen;
+	const in_c_utf8 set(c.system.own.is == charset::kind::locale);
+	ASSERT_TRUE(set.ok());
+	roster_text r = roster_with(c.system, c.mark);
 	for (std::size_t i = 0; i < c.names.size(); ++i)
-		see_name(&seen, c.names[i].data(), c.names[i].size(),
+		see_name(&r, c.names[i].data(), c.names[i].size(),
 		    c.last_goes_on && i + 1 == c.names.size());
-	EXPECT_EQ(names_in_utf8(seen), c.utf8);
+	EXPECT_EQ(roster_charset(&r).is, c.is);
 }
 
-// 俰嘲执馩 in UTF-8, whose bytes are also GBK's 淇板槻鎵чΙ.
-const std::string valid_both =
-    "\xe4\xbf\xb0\xe5\x98\xb2\xe6\x89\xa7\xe9\xa6\xa9";
+using kind = charset::kind;
+const system_charset single_byte_locale{};
+const system_charset ansi_936{{kind::code_page, cp936}, false};
+const system_charset console_936{{kind::code_page, cp936}, true};
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Rosters, NamesSeen, testing::Values(
-    names_case{"no name", {}, false},
-    names_case{"ASCII names only", {"Ann", "Ben"}, false},
-    names_case{"one UTF-8 name among ASCII ones", {"Ann", ou + yang, "Ben"}, true},
-    names_case{"GBK names", {ou_gbk + yang_gbk, zhang + li}, false},
-    names_case{"a GBK name after UTF-8 ones", {ou + yang, xiu + yuan, zhang + li}, false},
-    names_case{"a UTF-8 name after a GBK one", {zhang + li, ou + yang}, false},
-    names_case{"a GBK name that is UTF-8 by chance, alone", {valid_both}, true},
-    names_case{"a long name whose view ends inside a character", {"Ann", times(10, euro) + "\xe2\x82"}, true, true},
-    names_case{"a name that ends inside a character", {times(3, euro) + "\xe2\x82"}, false}));
+INSTANTIATE_TEST_SUITE_P(Rosters, RosterCharset, testing::Values(
+    names_case{"no name", single_byte_locale, {}, kind::none},
+    names_case{"ASCII names only", single_byte_locale, {"Ann", "Ben"}, kind::none},
+    names_case{"one UTF-8 name among ASCII ones", single_byte_locale, {"Ann", ou + yang, "Ben"}, kind::utf8},
+    names_case{"GBK names", single_byte_locale, {ou_gbk + yang_gbk, zhang + li}, kind::gb18030},
+    names_case{"a GBK name after UTF-8 ones", single_byte_locale, {ou + yang, xiu + yuan, zhang + li}, kind::gb18030},
+    names_case{"a UTF-8 name after a GBK one", single_byte_locale, {zhang + li, ou + yang}, kind::gb18030},
+    names_case{"GBK bytes that are UTF-8 by chance, alone", single_byte_locale, {valid_both}, kind::utf8},
+    names_case{"GBK bytes that are UTF-8 by chance, among GBK names", single_byte_locale, {zhang + li, valid_both, wang + zhao}, kind::gb18030},
+    names_case{"a long name whose view ends inside a character", single_byte_locale, {"Ann", times(10, euro) + "\xe2\x82"}, kind::utf8, true},
+    names_case{"a name that ends inside a character", single_byte_locale, {times(3, euro) + "\xe2\x82"}, kind::gb18030},
+    names_case{"a file on Windows, GBK names: the ANSI code page", ansi_936, {zhang + li, valid_both}, kind::code_page},
+    names_case{"a file on Windows, UTF-8 names: UTF-8", ansi_936, {ou + yang, valid_both}, kind::utf8},
+    names_case{"a file on Windows, ASCII names: nothing", ansi_936, {"Ann"}, kind::none},
+    names_case{"a console: its code page, whatever the names", console_936, {ou + yang}, kind::code_page},
+    names_case{"a UTF-8 mark: UTF-8, whatever the names", console_936, {zhang + li}, kind::utf8, false, true}));
+
+#ifndef _WIN32 // the locale decides on Linux only
+const system_charset utf8_locale{{kind::locale}, false};
+const system_charset utf8_terminal{{kind::locale}, true};
+INSTANTIATE_TEST_SUITE_P(Locale, RosterCharset, testing::Values(
+    names_case{"a UTF-8 locale, GBK names", utf8_locale, {zhang + li}, kind::gb18030},
+    names_case{"a terminal in a UTF-8 locale: the locale, whatever the names", utf8_terminal, {zhang + li}, kind::locale}));
+#endif
 // clang-format on
+
+// A name invalid in the roster's encoding falls to the system's own, then
+// to GB18030's rule; a text in a roster of ASCII names is taken as it says
+// itself.
+TEST(RosterCut, FallsToTheSystemsOwnThenToGb18030)
+{
+	const std::string gbk = zhang + li + wang + zhao + zhang;
+	const std::string utf8 = ou + yang + xiu + yuan;
+	roster_text marked = roster_with(ansi_936, true);
+	EXPECT_EQ(roster_cut(&marked, gbk.data(), gbk.size(), 9, false), 8U);
+	roster_text nothing = roster_with(single_byte_locale);
+	see_name(&nothing, "Ann", 3, false);
+	EXPECT_EQ(roster_cut(&nothing, utf8.data(), utf8.size(), 9, false), 9U);
+	EXPECT_EQ(roster_cut(&nothing, gbk.data(), gbk.size(), 9, false), 8U);
+	EXPECT_EQ(roster_cut(&nothing, "ABCDEFGHIJ", 10, 9, false), 9U);
+}
 
 TEST(Gb18030Cut, TakesEveryRunOfBytes)
 {
@@ -248,8 +375,9 @@ TEST(Gb18030Cut, TakesEveryRunOfBytes)
 	}();
 	// Whatever the bytes, the cut fits and ends where a character does.
 	for (std::size_t limit = 0; limit < 40; ++limit) {
-		const std::size_t n = gb18030_cut(all_bytes.data(),
-		    all_bytes.size(), limit);
+		// GB18030's rule takes any bytes, as the last rule.
+		const std::size_t n = whole_characters(all_bytes.data(),
+		    all_bytes.size(), limit, true, gb18030_length);
 		EXPECT_LE(n, limit);
 		std::size_t at = 0;
 		while (at < n)

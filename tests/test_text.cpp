@@ -63,17 +63,4 @@ TEST(TextLine, AFormatThatFailsAddsNothing)
 	EXPECT_EQ(text(l), "a");
 }
 
-// Each read starts afresh: a mark and the names of a read before are
-// forgotten.
-TEST(InputText, EachReadStartsAfresh)
-{
-	declare_utf8_input(true);
-	see_name(&names_so_far(), "\xe6\xac\xa7", 3, false);
-	EXPECT_TRUE(input_declared_utf8());
-	EXPECT_TRUE(names_in_utf8(names_so_far()));
-	declare_utf8_input(false);
-	EXPECT_FALSE(input_declared_utf8());
-	EXPECT_FALSE(names_in_utf8(names_so_far()));
-}
-
 } // namespace

@@ -1,19 +1,16 @@
 #!/bin/sh
 # Reports what the tests under wine ran of the Windows-only sources, from
 # the counts that the cross-built programs left beside their objects, and
-# fails unless that is every line but those named below, which no test
-# under wine can reach.
+# fails unless that is every line but those the sources mark with gcovr's
+# GCOVR_EXCL_LINE, each with the reason no test under wine can reach it: a
+# console write that fails (wine's console takes every write), or a
+# console read that Ctrl-C breaks off (wine's breaks off none, and Ctrl-C
+# ends wine first).
 #
 # Usage: windows-coverage.sh gcovr gcov source-dir windows-build-dir source...
 set -eu
 gcovr=$1 gcov=$2 source_dir=$3 build_dir=$4
 shift 4
-
-# Lines that cannot run under wine, each with the reason:
-# - a console write that fails: wine's console takes every write;
-# - a console read that fails, or that Ctrl-C breaks off: wine's console
-#   neither fails a read nor breaks one off, and Ctrl-C ends wine first.
-unreachable='.*// wine: .*'
 
 filters=""
 for source in "$@"; do
@@ -21,7 +18,6 @@ for source in "$@"; do
 done
 # shellcheck disable=SC2086 # one --filter per word
 summary=$("$gcovr" --gcov-executable "$gcov" --root "$source_dir" $filters \
-	--exclude-lines-by-pattern "$unreachable" \
 	--txt "$build_dir/windows-coverage.txt" \
 	--html-details "$build_dir/windows-coverage.html" \
 	--print-summary "$build_dir")
