@@ -43,9 +43,10 @@ unsigned taken_code_page(unsigned number, bool (*has)(unsigned));
 
 // What the system says of the roster's encoding, each platform's own:
 // its own character set (a Windows console's input code page or the ANSI
-// code page; elsewhere the locale's if it has characters of more than one
-// byte, else none) and whether it is certain (a console; a terminal in
-// such a locale).  Asked once a roster, when a name first needs it.
+// code page, as taken_code_page takes it; elsewhere the locale's if it
+// has characters of more than one byte, else none) and whether it is
+// certain (a console; a terminal in such a locale).  Asked once a roster,
+// when a name first needs it.
 struct system_charset {
 	charset own;
 	bool certain = false;
