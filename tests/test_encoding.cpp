@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Gb18030, CodePageCut, testing::Values(
     cut_case{"1252: bytes GB18030 would take as four, cut at the limit", cp1252, "AB" + ou_gbk + yang_gbk + ji, "AB" + ou_gbk + yang_gbk + ji.substr(0, 3)},
     cut_case{"1252: a name of the limit, whole", cp1252, "Abcdefgh\xff", "Abcdefgh\xff"},
     cut_case{"437: é is 0x82 there, a byte like any", cp437, "Abcdefgh\x82z", "Abcdefgh\x82"},
-    cut_case{"437: no byte leads anything", cp437, "Abcdefghij", "Abcdefghi"}));
+    cut_case{"437: no byte leads anything", cp437, "Abcdefghij", "Abcdefghi"},
+    cut_case{"437: a short name, whole", cp437, "Ren\x82" "e", "Ren\x82" "e"}));
 
 INSTANTIATE_TEST_SUITE_P(DoubleByte, CodePageCut, testing::Values(
     cut_case{"950: a Big5 character across the ninth byte", cp950, "ABCDEFGH" + big5_one, "ABCDEFGH"},
