@@ -123,10 +123,16 @@ code_page_character(const code_page &cp, const char *b, std::size_t len)
 	    1;
 }
 
+bool
+one_byte_a_character(const code_page &cp)
+{
+	return rule_of(cp) == code_page_rule::single_byte;
+}
+
 std::size_t
 code_page_length(const code_page &cp, const char *b, std::size_t len)
 {
-	if (rule_of(cp) == code_page_rule::single_byte)
+	if (one_byte_a_character(cp))
 		return 1;
 	const std::size_t n = code_page_character(cp, b, len);
 	return n == invalid || n == incomplete ? 1 : n;

@@ -40,6 +40,10 @@ struct code_page {
 std::size_t code_page_character(const code_page &cp, const char *b,
     std::size_t len);
 
+// Whether every byte is a character of its own in a code page (437, 850,
+// 1252 and the like).
+bool one_byte_a_character(const code_page &cp);
+
 // The bytes that the character at b[0..len) takes as a line is shown in a
 // code page, at least 1 and at most len: one a byte in a code page of one
 // byte a character, else as code_page_character says, and 1 where that

@@ -28,12 +28,22 @@ cut_in(const charset &cs, const char *b, std::size_t len, std::size_t limit,
 		    [&cs](const char *at, std::size_t n) {
 			    return code_page_character(cs.cp, at, n);
 		    });
+	case charset::kind::one_byte:
+		return len < limit ? len : limit;
 	default:
 		return whole_characters(b, len, limit, true, gb18030_length);
 	}
 }
 
 } // namespace
+
+unsigned
+taken_code_page(unsigned number, bool (*has)(unsigned))
+{
+	constexpr unsigned gbk = 936;
+	constexpr unsigned gb18030 = 54936;
+	return number == gbk && has(gb18030) ? gb18030 : number;
+}
 
 void
 see_name(roster_text *r, const char *b, std::size_t len, bool more)
@@ -56,6 +66,9 @@ roster_charset(roster_text *r)
 	if (r->utf8_mark)
 		return {charset::kind::utf8};
 	const system_charset &system = system_of(r);
+	if (system.certain && system.own.is == charset::kind::code_page &&
+	    one_byte_a_character(system.own.cp))
+		return {charset::kind::one_byte, system.own.cp};
 	if (system.certain)
 		return system.own;
 	if (!r->beyond_ascii)

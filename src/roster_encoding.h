@@ -2,9 +2,10 @@
 // name and, on Windows, a line shown at a console both ask for it.
 //
 // What is certain decides at once: a UTF-8 byte order mark at the start
-// of the input (UTF-8); a Windows console (its input code page); a
-// terminal whose locale has characters of more than one byte (the
-// locale's).  Each long name is then cut as it is read.
+// of the input (UTF-8); a Windows console (its input code page, where
+// every byte is a character if the code page has characters of one byte
+// alone); a terminal whose locale has characters of more than one byte
+// (the locale's).  Each long name is then cut as it is read.
 //
 // Otherwise (a file or a pipe without a mark, a terminal in a locale of
 // one byte a character) the roster decides once, from all of its names:
@@ -24,18 +25,28 @@
 
 #include "encoding.h"
 
-// An encoding as the cut and the screen take it.
+// An encoding as the cut and the screen take it.  one_byte: a code page
+// of one byte a character where that is certain, a console's, so that a
+// name is cut at the limit.
 struct charset {
-	enum class kind { none, utf8, gb18030, locale, code_page };
+	enum class kind { none, utf8, gb18030, locale, code_page, one_byte };
 	kind is = kind::none;
-	code_page cp{}; // of a code_page
+	code_page cp{}; // of a code_page or one_byte
 };
+
+// The code page that text in the Windows code page number (a console's
+// input code page, or the ANSI code page) is taken in: 54936, GB18030,
+// for 936 where the system has it (has(54936)), since it gives GBK's bytes
+// for every character of GBK and four bytes for each one that GBK lacks,
+// which 936 would turn into "?"; any other as it is.
+unsigned taken_code_page(unsigned number, bool (*has)(unsigned));
 
 // What the system says of the roster's encoding, each platform's own:
 // its own character set (a Windows console's input code page or the ANSI
-// code page; elsewhere the locale's if it has characters of more than one
-// byte, else none) and whether it is certain (a console; a terminal in
-// such a locale).  Asked once a roster, when a name first needs it.
+// code page, as taken_code_page takes it; elsewhere the locale's if it
+// has characters of more than one byte, else none) and whether it is
+// certain (a console; a terminal in such a locale).  Asked once a roster,
+// when a name first needs it.
 struct system_charset {
 	charset own;
 	bool certain = false;

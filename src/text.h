@@ -22,7 +22,8 @@ bool read_failed(std::FILE *in);
 // Turns units[0..n), characters typed at a console, into bytes of code
 // page cp in out[0..room), as the console's own byte reading would give
 // them where it works: a character the code page lacks becomes the code
-// page's default character.  Returns how many bytes it wrote.
+// page's default character.  Returns how many bytes it wrote, or invalid
+// (encoding.h) if the conversion failed.
 std::size_t console_bytes(unsigned cp, const wchar_t *units, std::size_t n,
     char *out, std::size_t room);
 #else

@@ -41,9 +41,21 @@ code_page_of(UINT number)
 	return cp;
 }
 
+// Whether Windows has a code page: GetCPInfo, which the program imports
+// anyway, says so as well as IsValidCodePage.
+bool
+has_code_page(unsigned number)
+{
+	CPINFO info{};
+	return GetCPInfo(number, &info) != 0;
+}
+
 // Whether standard input is a console, and the code page of what is read:
 // the console's input code page, or the system's ANSI code page, which
-// only guesses at a file's.  Read once, at the first read of the input.
+// only guesses at a file's, each as taken_code_page takes it.  Read once,
+// at the first read of the input or the first line shown: what is typed
+// becomes bytes of it and is shown in it for the whole run, whatever the
+// output code page is and whatever another process's chcp does meanwhile.
 struct standard_input {
 	bool read = false;
 	bool console = false;
@@ -57,7 +69,8 @@ input_now()
 	if (!source.read) {
 		source.console = is_console(GetStdHandle(STD_INPUT_HANDLE));
 		source.cp = code_page_of(
-		    source.console ? GetConsoleCP() : GetACP());
+		    taken_code_page(source.console ? GetConsoleCP() : GetACP(),
+			has_code_page));
 		source.read = true;
 	}
 	return source;
@@ -80,8 +93,10 @@ shown_code_page()
 	const charset cs = roster_charset(&this_roster);
 	if (cs.is == charset::kind::utf8)
 		return code_page_of(CP_UTF8);
-	return cs.is == charset::kind::code_page ? cs.cp :
-						   this_roster.system.own.cp;
+	return cs.is == charset::kind::code_page ||
+		cs.is == charset::kind::one_byte ?
+	    cs.cp :
+	    this_roster.system.own.cp;
 }
 
 // Standard input when it is a console, read as the characters typed and
@@ -108,7 +123,8 @@ reads_console(const std::FILE *in)
 }
 
 // Reads the console until it gives bytes or ends; false at the end or on
-// a failure, which sets errno.
+// a failure, which sets errno.  A read that fails and characters that do
+// not become bytes are alike a read error: what was typed is lost.
 bool
 read_console()
 {
@@ -117,22 +133,25 @@ read_console()
 		wchar_t units[read_units];
 		DWORD got = 0;
 		SetLastError(ERROR_SUCCESS);
-		if (ReadConsoleW(console, units, read_units, &got, nullptr) ==
-		    0) {
-			typed_in.failed = true;
-			break;
-		}
+		const bool read = ReadConsoleW(console, units, read_units, &got,
+				      nullptr) != 0;
+		const bool aborted = GetLastError() == ERROR_OPERATION_ABORTED;
 		// Ctrl-C: the console's handler ends the program; should it
 		// be ignored, the read goes on.
-		if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
+		if (read && got == 0 && aborted) {
 			Sleep(100); // GCOVR_EXCL_LINE: wine breaks off no read
 			continue;   // GCOVR_EXCL_LINE: as above
 		}
-		wchar_t taken[read_units + 1];
-		const std::size_t n = take_typed(&typed_in.typed, units, got,
-		    taken);
-		typed_in.len = console_bytes(input_now().cp.number, taken, n,
-		    typed_in.bytes, sizeof typed_in.bytes);
+		std::size_t len = invalid;
+		if (read) {
+			wchar_t taken[read_units + 1];
+			const std::size_t n = take_typed(&typed_in.typed, units,
+			    got, taken);
+			len = console_bytes(input_now().cp.number, taken, n,
+			    typed_in.bytes, sizeof typed_in.bytes);
+		}
+		typed_in.failed = len == invalid;
+		typed_in.len = typed_in.failed ? 0 : len;
 		typed_in.at = 0;
 		if (typed_in.len > 0)
 			return true;
@@ -194,7 +213,7 @@ console_bytes(unsigned cp, const wchar_t *units, std::size_t n, char *out,
 		return 0;
 	const int got = WideCharToMultiByte(cp, 0, units, static_cast<int>(n),
 	    out, static_cast<int>(room), nullptr, nullptr);
-	return got > 0 ? static_cast<std::size_t>(got) : 0;
+	return got > 0 ? static_cast<std::size_t>(got) : invalid;
 }
 
 int

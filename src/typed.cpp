@@ -29,10 +29,7 @@ take_typed(typed_input *in, const wchar_t *units, std::size_t n, wchar_t *out)
 		const bool last = k + 1 == total;
 		if (u == ctrl_z) {
 			in->ended = true;
-		} else if (u == L'\r' && !last && unit(k + 1) == L'\n') {
-			continue;
-		} else if (last && n > 0 &&
-		    (u == L'\r' || is_high_surrogate(u))) {
+		} else if (last && n > 0 && is_high_surrogate(u)) {
 			in->held = u;
 		} else {
 			out[got++] = u;

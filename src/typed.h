@@ -9,7 +9,7 @@
 
 // What one read of the console leaves for the next.
 struct typed_input {
-	wchar_t held = 0; // a CR or a high surrogate the next read may complete
+	wchar_t held = 0;   // a high surrogate the next read may complete
 	bool ended = false; // Ctrl-Z was typed, or the console has no more
 };
 
@@ -18,11 +18,15 @@ struct typed_input {
 // Returns how many units it wrote.  In order:
 //
 // - a unit held back by the read before comes first;
-// - a CR before an LF is dropped, so that CR LF ends a line as LF does;
 // - Ctrl-Z ends the input, wherever it is typed (as the C runtime ends a
 //   file there): nothing from it on is taken, nor is any later read;
-// - a CR or a high surrogate at the end is held back, since the next
-//   read may bring the LF or the low surrogate that goes with it.
+// - a high surrogate at the end is held back, since the next read may
+//   bring the low surrogate that goes with it, and only the pair is a
+//   character to convert.
+//
+// Every other unit is given as it comes, a CR too: the reader takes it as
+// white space, and a console with line input off gives Enter as a CR
+// alone, which must end the line at once.
 //
 // n == 0 says that the console has no more: a held unit is given as it
 // is, and the input has ended.

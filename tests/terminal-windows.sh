@@ -13,12 +13,13 @@
 # as in a window opened from Explorer: it asks for Enter before it ends.
 # Started from cmd, it is not, and it does not.
 #
-# Usage: terminal-windows.sh SCENARIO wine.sh roster.exe
+# Usage: terminal-windows.sh SCENARIO wine.sh roster.exe [console_setup.exe]
 #   dialogue  a class of two, a bad record, and the question before the
 #             window closes, which disregards what was typed before it
 #   cp936     the Chinese console (wine in a zh_CN.UTF-8 locale)
 #   cp65001   a console switched to UTF-8 with chcp 65001, under cmd
-#   cp437     the English console (wine in the C.UTF-8 locale)
+#   cp437     the English console (wine in the C.UTF-8 locale), where
+#             every byte is a character: a name is cut at the limit
 #   burst     fifty records with Chinese names, and a name longer than one
 #             read of the console, typed in one burst at code page 65001
 #   calls     what the program calls to read its console, from wine's
@@ -26,13 +27,19 @@
 #   cp936-file, cp65001-file  rosters saved in UTF-8 (with a byte order
 #             mark and without) and in GBK, read from a file under cmd at
 #             the Chinese console and at one switched to 65001
+#   cp936-out65001  the Chinese console with its output code page alone
+#             switched to 65001 (as PowerShell's profile line does), set by
+#             console_setup.exe under cmd: what is typed shows as typed
+#   line-input-off  a console with line input off, set by console_setup.exe:
+#             each key is a read and Enter a CR alone, and the report shows
+#             once the last record's Enter is read
 # In each code page, one name that fits and one that is cut show on the
 # screen as they were typed, and Ctrl-Z at the start of a line ends the
 # input.  Exits 77, "skipped", without tmux or where the locale cannot be
 # made (a failure in CI, which installs what makes it).
 set -eu
 
-scenario=$1 wine=$2 roster=$3
+scenario=$1 wine=$2 roster=$3 setup=${4:-}
 . "$(dirname "$0")/tmux.sh"
 
 # A path as cmd takes it, on wine's drive Z.
@@ -289,7 +296,26 @@ cp65001)
 	class_in cp65001 C.UTF-8 'chcp 65001 >nul' '欧阳' '欧阳修远' '欧阳修'
 	;;
 cp437)
-	class_in cp437 C.UTF-8 '' 'Renée' 'Marie-Hélène' 'Marie-Hél'
+	# é is one byte, 0x82, which GB18030's rule would pair with z.
+	class_in cp437 C.UTF-8 '' 'Renée' 'Abcdefghéz' 'Abcdefghé'
+	;;
+cp936-out65001)
+	need_locale zh_CN.UTF-8
+	class_in cp936-out65001 zh_CN.UTF-8 "$(windows_path "$setup") output 65001" \
+	    '欧阳' '欧阳修远山' '欧阳修远'
+	;;
+line-input-off)
+	# Nothing typed shows: the echo goes with line input.  With the CR
+	# of the last Enter held back for an LF that never comes, the
+	# program would wait for one more key.
+	start raw C "$(windows_path "$setup") raw"
+	t send-keys -t raw -l 1
+	t send-keys -t raw Enter
+	await raw "the record prompt" has raw "$record_prompt"
+	t send-keys -t raw -l '7 Ann 90 80 70'
+	t send-keys -t raw Enter
+	expect_screen raw "$count_prompt" "$record_prompt" '7 Ann 90 80 70 80.00' '[exit 0]'
+	echo "terminal: with line input off, the report shows at the last Enter"
 	;;
 burst)
 	# Fifty records pasted at once, the last with a name of 300
@@ -364,7 +390,7 @@ cp65001-file)
 	files_at cp65001 'chcp 65001 >nul'
 	;;
 *)
-	echo "usage: terminal-windows.sh dialogue|cp936|cp65001|cp437|burst|calls|cp936-file|cp65001-file wine.sh roster.exe" >&2
+	echo "usage: terminal-windows.sh dialogue|cp936|cp65001|cp437|burst|calls|cp936-file|cp65001-file|cp936-out65001|line-input-off wine.sh roster.exe [console_setup.exe]" >&2
 	exit 2
 	;;
 esac

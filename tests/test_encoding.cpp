@@ -107,9 +107,12 @@ INSTANTIATE_TEST_SUITE_P(Gb18030, CodePageCut, testing::Values(
     cut_case{"936: the view of a token keeps whole pairs", cp936, "A" + times(15, ou_gbk) + "\xc5", "A" + times(15, ou_gbk), 32, true},
     cut_case{"936: U+10000, whose second byte is the digit 0, is four bytes", cp936, "AB" + ou_gbk + yang_gbk + "\x90\x30\x81\x30", "AB" + ou_gbk + yang_gbk},
     cut_case{"54936: as 936", cp54936, ou_gbk + yang_gbk + xiu_gbk + rare, ou_gbk + yang_gbk + xiu_gbk},
-    cut_case{"1252: GB18030's rule, as for GBK text", cp1252, "Abcdefgh\xe9x", "Abcdefgh"},
-    cut_case{"1252: GB18030's rule for four-byte characters", cp1252, "AB" + ou_gbk + yang_gbk + ji, "AB" + ou_gbk + yang_gbk},
-    cut_case{"437: no byte leads anything", cp437, "Abcdefghij", "Abcdefghi"}));
+    cut_case{"1252: each byte a character, cut at the limit", cp1252, "Abcdefgh\xe9x", "Abcdefgh\xe9"},
+    cut_case{"1252: bytes GB18030 would take as four, cut at the limit", cp1252, "AB" + ou_gbk + yang_gbk + ji, "AB" + ou_gbk + yang_gbk + ji.substr(0, 3)},
+    cut_case{"1252: a name of the limit, whole", cp1252, "Abcdefgh\xff", "Abcdefgh\xff"},
+    cut_case{"437: é is 0x82 there, a byte like any", cp437, "Abcdefgh\x82z", "Abcdefgh\x82"},
+    cut_case{"437: no byte leads anything", cp437, "Abcdefghij", "Abcdefghi"},
+    cut_case{"437: a short name, whole", cp437, "Ren\x82" "e", "Ren\x82" "e"}));
 
 INSTANTIATE_TEST_SUITE_P(DoubleByte, CodePageCut, testing::Values(
     cut_case{"950: a Big5 character across the ninth byte", cp950, "ABCDEFGH" + big5_one, "ABCDEFGH"},
@@ -321,6 +324,8 @@ using kind = charset::kind;
 const system_charset single_byte_locale{};
 const system_charset ansi_936{{kind::code_page, cp936}, false};
 const system_charset console_936{{kind::code_page, cp936}, true};
+const system_charset ansi_1252{{kind::code_page, cp1252}, false};
+const system_charset console_437{{kind::code_page, cp437}, true};
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Rosters, RosterCharset, testing::Values(
@@ -338,6 +343,8 @@ INSTANTIATE_TEST_SUITE_P(Rosters, RosterCharset, testing::Values(
     names_case{"a file on Windows, UTF-8 names: UTF-8", ansi_936, {ou + yang, valid_both}, kind::utf8},
     names_case{"a file on Windows, ASCII names: nothing", ansi_936, {"Ann"}, kind::none},
     names_case{"a console: its code page, whatever the names", console_936, {ou + yang}, kind::code_page},
+    names_case{"a console of one byte a character: each byte one", console_437, {ou + yang}, kind::one_byte},
+    names_case{"a file on a Windows of one byte a character: a guess", ansi_1252, {"Abcdefgh\xe9x"}, kind::code_page},
     names_case{"a UTF-8 mark: UTF-8, whatever the names", console_936, {zhang + li}, kind::utf8, false, true}));
 
 #ifndef _WIN32 // the locale decides on Linux only
@@ -363,6 +370,33 @@ TEST(RosterCut, FallsToTheSystemsOwnThenToGb18030)
 	EXPECT_EQ(roster_cut(&nothing, utf8.data(), utf8.size(), 9, false), 9U);
 	EXPECT_EQ(roster_cut(&nothing, gbk.data(), gbk.size(), 9, false), 8U);
 	EXPECT_EQ(roster_cut(&nothing, "ABCDEFGHIJ", 10, 9, false), 9U);
+	// A file's code page of one byte a character is only a guess: the
+	// name is cut by GB18030's rule, as a GBK name would be.
+	roster_text guessed = roster_with(ansi_1252);
+	see_name(&guessed, "Abcdefgh\xe9x", 10, false);
+	EXPECT_EQ(roster_cut(&guessed, "Abcdefgh\xe9x", 10, 9, false), 8U);
+}
+
+// 936 is taken as 54936, GB18030, where the system has it; nothing else
+// changes.
+bool
+has_54936(unsigned number)
+{
+	return number == 54936;
+}
+
+bool
+has_none(unsigned /*number*/)
+{
+	return false;
+}
+
+TEST(TakenCodePage, Gb18030ForGbkWhereThereIsOne)
+{
+	EXPECT_EQ(taken_code_page(936, has_54936), 54936U);
+	EXPECT_EQ(taken_code_page(936, has_none), 936U);
+	for (const unsigned other : {935U, 937U, 54936U, 65001U, 437U, 950U})
+		EXPECT_EQ(taken_code_page(other, has_54936), other) << other;
 }
 
 TEST(Gb18030Cut, TakesEveryRunOfBytes)

@@ -44,20 +44,24 @@ TEST_P(Typed, ReadsBecomeWhatTheReaderTakes)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Console, Typed, testing::Values(
-    typed_case{"CR LF ends a line as LF does", {L"2\r\n", L"1 Ann 90 85 77\r\n"}, {L"2\n", L"1 Ann 90 85 77\n"}, false},
-    typed_case{"a CR LF split across reads", {L"2\r", L"\n7"}, {L"2", L"\n7"}, false},
-    typed_case{"a CR alone stays", {L"a\rb", L"c\r", L"d"}, {L"a\rb", L"c", L"\rd"}, false},
+    typed_case{"CR LF is given as it comes, for the reader to skip", {L"2\r\n", L"1 Ann 90 85 77\r\n"}, {L"2\r\n", L"1 Ann 90 85 77\r\n"}, false},
+    typed_case{"a CR at the end of a read is given at once", {L"2\r", L"\n7"}, {L"2\r", L"\n7"}, false},
+    typed_case{"Enter with line input off: a CR alone, each key a read", {L"1", L"\r", L"7 Ann 90 80 70", L"\r"}, {L"1", L"\r", L"7 Ann 90 80 70", L"\r"}, false},
+    typed_case{"a CR alone stays", {L"a\rb", L"c\r", L"d"}, {L"a\rb", L"c\r", L"d"}, false},
     typed_case{"a surrogate pair split across reads is joined", {L"a\xd83d", L"\xde00 b"}, {L"a", L"\xd83d\xde00 b"}, false},
-    typed_case{"a whole pair in one read", {L"\xd83d\xde00\r\n"}, {L"\xd83d\xde00\n"}, false},
+    typed_case{"U+10000, D800 DC00, the first pair, split across reads", {L"a\xd800", L"\xdc00"}, {L"a", L"\xd800\xdc00"}, false},
+    typed_case{"U+10FFFF, DBFF DFFF, the last pair, split across reads", {L"a\xdbff", L"\xdfff"}, {L"a", L"\xdbff\xdfff"}, false},
+    typed_case{"a read of a high surrogate alone is held", {L"\xd800", L"\xdc00 b"}, {L"", L"\xd800\xdc00 b"}, false},
+    typed_case{"a whole pair in one read", {L"\xd83d\xde00\r\n"}, {L"\xd83d\xde00\r\n"}, false},
     typed_case{"a lone low surrogate passes, for the conversion to replace", {L"\xde00", L"x"}, {L"\xde00", L"x"}, false},
+    typed_case{"DC00, the first low surrogate, at the end of a read passes", {L"a\xdc00", L"x"}, {L"a\xdc00", L"x"}, false},
     typed_case{"a full-width letter, past the surrogates, ends a read", {L"\xff21", L"\xd7ff"}, {L"\xff21", L"\xd7ff"}, false},
-    typed_case{"a line longer than one read", {L"1 aaaa", L"aaaa 2", L" 3 4\r\n"}, {L"1 aaaa", L"aaaa 2", L" 3 4\n"}, false},
-    typed_case{"Ctrl-Z at the start of a line ends the input", {L"1\r\n", L"\x1a\r\n", L"2\r\n"}, {L"1\n", L"", L""}, true},
-    typed_case{"Ctrl-Z after lines pasted in one burst", {L"1\r\n7 Eve 1 2 3\r\n\x1a\r\n8 Al"}, {L"1\n7 Eve 1 2 3\n"}, true},
+    typed_case{"a line longer than one read", {L"1 aaaa", L"aaaa 2", L" 3 4\r\n"}, {L"1 aaaa", L"aaaa 2", L" 3 4\r\n"}, false},
+    typed_case{"Ctrl-Z at the start of a line ends the input", {L"1\r\n", L"\x1a\r\n", L"2\r\n"}, {L"1\r\n", L"", L""}, true},
+    typed_case{"Ctrl-Z after lines pasted in one burst", {L"1\r\n7 Eve 1 2 3\r\n\x1a\r\n8 Al"}, {L"1\r\n7 Eve 1 2 3\r\n"}, true},
     typed_case{"Ctrl-Z in a line ends the input there", {L"12\x1a" L"34\r\n"}, {L"12"}, true},
-    typed_case{"Ctrl-Z after a held CR", {L"a\r", L"\x1a"}, {L"a", L"\r"}, true},
-    typed_case{"the console's end gives a held high surrogate as it is", {L"a\xd83d", L""}, {L"a", L"\xd83d"}, true},
-    typed_case{"the console's end gives a held CR", {L"a\r", L"", L"b"}, {L"a", L"\r", L""}, true},
+    typed_case{"Ctrl-Z after a held high surrogate gives it as it is", {L"a\xd83d", L"\x1a"}, {L"a", L"\xd83d"}, true},
+    typed_case{"the console's end gives a held high surrogate as it is", {L"a\xd83d", L"", L"b"}, {L"a", L"\xd83d", L""}, true},
     typed_case{"nothing typed", {L""}, {L""}, true}));
 // clang-format on
 
