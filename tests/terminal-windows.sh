@@ -77,11 +77,14 @@ last_word_line() { words "$1" | tail -n 1; }
 last_line_is() { [ "$(last_word_line "$1")" = "$2" ]; }
 
 # The screen must hold exactly these lines.
+# Wine's console redraws the terminal as it goes, so the screen is read
+# until it settles on them, within the wait's bound.
+holds_lines() { [ "$(words "$1")" = "$2" ]; }
 expect_lines() {
 	session=$1
 	shift
-	[ "$(words "$session")" = "$(printf '%s\n' "$@")" ] ||
-	    fail "$session" "expected these lines on the screen:$(printf '\n  %s' "$@")"
+	await "$session" "these lines on the screen:$(printf '\n  %s' "$@")" \
+	    holds_lines "$session" "$(printf '%s\n' "$@")"
 }
 
 # The program has ended with exactly these lines on the screen.
