@@ -69,7 +69,7 @@ unless_read_fault(int c, std::FILE *in, token *t, scan_status status)
 
 // Reads on through the token a conversion failed on, only as far as a
 // message shows it.  Returns the byte it stopped at: EOF, white space, or
-// the last one kept.
+// the first one past what the message shows.
 int
 finish_token(std::FILE *in, token *t)
 {
@@ -241,9 +241,10 @@ read_student(std::FILE *in, std::FILE *err, student *rec, int student_no)
 // Reads past a UTF-8 byte order mark at the start of the input, which
 // some editors save and which is no token, and declares the roster UTF-8;
 // reads nothing if the input starts otherwise.  Returns
-// ok then; utf16 for a UTF-16 mark, after which nothing is read; and
+// ok then; utf16 for a UTF-16 mark, after which nothing is read;
 // not_number, with seen holding the token, for bytes that start a mark but are
-// none, which the count would fail on as well.
+// none, which the count would fail on as well; and read_error for a read
+// that failed.
 scan_status
 skip_byte_order_mark(std::FILE *in, token *seen)
 {

@@ -46,7 +46,7 @@ unsigned taken_code_page(unsigned number, bool (*has)(unsigned));
 // code page, as taken_code_page takes it; elsewhere the locale's if it
 // has characters of more than one byte, else none) and whether it is
 // certain (a console; a terminal in such a locale).  Asked once a roster,
-// when a name first needs it.
+// when the cut or a line shown at a console first needs it.
 struct system_charset {
 	charset own;
 	bool certain = false;

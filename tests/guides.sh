@@ -41,19 +41,16 @@ fi
 
 python3 - "$source" "$texts" <<'EOF'
 import glob
-import importlib.machinery
-import importlib.util
 import os
 import re
+import runpy
 import sys
+import types
 
 source, texts = sys.argv[1:]
 # The marks and the widths are those tools/plain-text wraps by.
-loader = importlib.machinery.SourceFileLoader(
-    "plain_text", os.path.join(source, "tools", "plain-text"))
-spec = importlib.util.spec_from_loader(loader.name, loader)
-plain_text = importlib.util.module_from_spec(spec)
-loader.exec_module(plain_text)
+plain_text = types.SimpleNamespace(
+    **runpy.run_path(os.path.join(source, "tools", "plain-text")))
 faults = []
 
 

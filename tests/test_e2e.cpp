@@ -339,11 +339,15 @@ check_case(const e2e_case &c, bool pipes)
 	// unchecked there unseen.
 	if (!path && std::getenv("CI") != nullptr)
 		FAIL()
-		    << "localedef cannot make the locale " << w.locale
-		    << ", though CI is set: install Debian's locales package";
+		    << "the locale " << w.locale
+		    << " is not in " ROSTER_LOCALES
+		       ", though CI is set: tests/locales.sh makes it, if "
+		       "it is among its recipes, and locales.make says why not";
 	if (!path)
-		GTEST_SKIP() << "localedef cannot make the locale " << w.locale
-			     << ": Debian's locales package holds its sources";
+		GTEST_SKIP() << "the locale " << w.locale
+			     << " is not in " ROSTER_LOCALES
+				": locales.make says why (Debian's locales "
+				"package holds the sources)";
 	w.locale_path = *path;
 	const outcome o = pipes ? run(c.input, w) : run_with_files(c.input, w);
 	EXPECT_EQ(o.out, as_written(c.out));
@@ -357,8 +361,8 @@ TEST_P(Program, PrintsExactlyTheExpectedBytes)
 }
 
 // Each table of cases runs whole, but where a start of the program costs
-// most of a minute (the 32-bit Windows build under wine and qemu): there,
-// ROSTER_E2E_SAMPLE runs a row of each kind, picked at the end.
+// minutes (the 32-bit Windows build under wine and qemu): there,
+// ROSTER_E2E_SAMPLE runs four rows, picked at the end.
 #ifdef ROSTER_E2E_SAMPLE
 #define ROSTER_TABLE(suite, rows)
 #else
@@ -843,15 +847,16 @@ TEST(ProgramStreams, AnUnreadableInputIsAReadError)
 // How long a test waits for the program to do what it must: polled, so
 // that a quick machine waits little, and bounded, so that a program that
 // waits for what it should not fails the test instead of hanging it.
-// ROSTER_WAIT_SECONDS sets the bound (30 s) for a machine where the
-// program starts slowly (under valgrind, wine or an emulator).
+// ROSTER_WAIT_SECONDS sets the bound (120 s, as the screen tests'), ample
+// on a busy machine where the program starts slowly (under valgrind, wine
+// or an emulator).
 template <typename Condition>
 bool
 await(Condition holds)
 {
 	const char *seconds = std::getenv("ROSTER_WAIT_SECONDS");
 	const auto deadline = std::chrono::steady_clock::now() +
-	    std::chrono::seconds(seconds != nullptr ? std::atoi(seconds) : 30);
+	    std::chrono::seconds(seconds != nullptr ? std::atoi(seconds) : 120);
 	while (!holds()) {
 		if (std::chrono::steady_clock::now() >= deadline)
 			return false;

@@ -21,7 +21,7 @@ namespace {
 // The code pages as GetCPInfo gives them: the lead bytes of the double-byte
 // ones, none for the others (54936 has characters of up to four bytes, and
 // GetCPInfo lists no lead bytes for it).  The Windows build checks these
-// against Windows's own (test_text.cpp).
+// against Windows's own (CodePage.TheTablesAreWindowsOwn, below).
 const code_page cp65001{65001, {}};
 const code_page cp54936{54936, {}};
 const code_page cp936{936, {0x81, 0xfe}};

@@ -318,6 +318,21 @@ TEST_F(RosterRead, KeepsARecordWithALongName)
 	    "longer than 9 bytes; kept as \"Christoph\"\n");
 }
 
+// Each roster decides its own encoding, though one process reads many (as
+// the fuzz target does): a UTF-8 byte order mark before one roster says
+// nothing of the next, a GBK roster whose long name is valid UTF-8 by
+// chance (俰嘲执馩's UTF-8 bytes, GBK pairs too), cut by GBK's pairs.
+TEST_F(RosterRead, EachRosterDecidesItsOwnEncoding)
+{
+	ASSERT_TRUE(read("\xef\xbb\xbf"
+			 "1 1 \xe6\xac\xa7\xe9\x98\xb3 1 2 3"));
+	ASSERT_TRUE(
+	    read("3 1 \xd5\xc5\xc8\xfd 1 2 3 "
+		 "2 \xe4\xbf\xb0\xe5\x98\xb2\xe6\x89\xa7\xe9\xa6\xa9 1 2 3 "
+		 "3 \xc0\xee\xcb\xc4 1 2 3"));
+	EXPECT_STREQ(s[1].name, "\xe4\xbf\xb0\xe5\x98\xb2\xe6\x89");
+}
+
 const std::string count_prompt = "please enter the number of the student:\n";
 const std::string read_error = "roster: read error: Input/output error\n";
 
