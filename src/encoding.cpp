@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr unsigned utf8_code_page = 65001;
-constexpr unsigned gbk_code_page = 936;
-constexpr unsigned gb18030_code_page = 54936;
-
 bool
 is_lead(unsigned char b)
 {
@@ -15,9 +11,9 @@ is_lead(unsigned char b)
 }
 
 bool
-is_digit(unsigned char b)
+is_pair_trail(unsigned char b)
 {
-	return b >= '0' && b <= '9';
+	return b >= 0x40 && b <= 0xfe && b != 0x7f;
 }
 
 bool
@@ -54,12 +50,18 @@ within(std::size_t need, std::size_t len)
 	return need > len ? incomplete : need;
 }
 
+unsigned char
+byte_at(const char *b, std::size_t i)
+{
+	return static_cast<unsigned char>(b[i]);
+}
+
 } // namespace
 
 std::size_t
 utf8_length(const char *b, std::size_t len)
 {
-	const auto lead = static_cast<unsigned char>(b[0]);
+	const unsigned char lead = byte_at(b, 0);
 	std::size_t need = 0;
 	unsigned char low = 0x80; // the range of the second byte
 	unsigned char high = 0xbf;
@@ -85,7 +87,7 @@ utf8_length(const char *b, std::size_t len)
 	for (std::size_t i = 1; i < need; ++i) {
 		if (i == len)
 			return incomplete;
-		const auto c = static_cast<unsigned char>(b[i]);
+		const unsigned char c = byte_at(b, i);
 		if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xbf))
 			return invalid;
 	}
@@ -95,9 +97,32 @@ utf8_length(const char *b, std::size_t len)
 std::size_t
 gb18030_length(const char *b, std::size_t len)
 {
-	if (!is_lead(static_cast<unsigned char>(b[0])))
+	const unsigned char lead = byte_at(b, 0);
+	if (lead < 0x80)
 		return 1;
-	if (len > 1 && is_digit(static_cast<unsigned char>(b[1])))
+	if (!is_lead(lead))
+		return invalid;
+	if (len < 2)
+		return incomplete;
+	if (is_pair_trail(byte_at(b, 1)))
+		return 2;
+	if (!is_digit(byte_at(b, 1)))
+		return invalid;
+	if (len < 3)
+		return incomplete;
+	if (!is_lead(byte_at(b, 2)))
+		return invalid;
+	if (len < 4)
+		return incomplete;
+	return is_digit(byte_at(b, 3)) ? 4 : invalid;
+}
+
+std::size_t
+any_bytes_length(const char *b, std::size_t len)
+{
+	if (!is_lead(byte_at(b, 0)))
+		return 1;
+	if (len > 1 && is_digit(byte_at(b, 1)))
 		return within(4, len);
 	return within(2, len);
 }
@@ -110,29 +135,32 @@ locale_length(const char *b, std::size_t len)
 	return std::mbrlen(b, len, &state);
 }
 
-std::size_t
-code_page_character(const code_page &cp, const char *b, std::size_t len)
-{
-	const code_page_rule rule = rule_of(cp);
-	if (rule == code_page_rule::utf8)
-		return utf8_length(b, len);
-	if (rule != code_page_rule::double_byte)
-		return gb18030_length(b, len);
-	return is_code_page_lead(cp, static_cast<unsigned char>(b[0])) ?
-	    within(2, len) :
-	    1;
-}
-
 bool
-one_byte_a_character(const code_page &cp)
+is_single_byte(const code_page &cp)
 {
 	return rule_of(cp) == code_page_rule::single_byte;
 }
 
 std::size_t
-code_page_length(const code_page &cp, const char *b, std::size_t len)
+code_page_character(const code_page &cp, const char *b, std::size_t len)
 {
-	if (one_byte_a_character(cp))
+	switch (rule_of(cp)) {
+	case code_page_rule::utf8:
+		return utf8_length(b, len);
+	case code_page_rule::gb18030:
+		return gb18030_length(b, len);
+	case code_page_rule::double_byte:
+		return is_code_page_lead(cp, byte_at(b, 0)) ? within(2, len) :
+							      1;
+	default:
+		return any_bytes_length(b, len);
+	}
+}
+
+std::size_t
+screen_step(const code_page &cp, const char *b, std::size_t len)
+{
+	if (is_single_byte(cp))
 		return 1;
 	const std::size_t n = code_page_character(cp, b, len);
 	return n == invalid || n == incomplete ? 1 : n;

@@ -12,15 +12,33 @@
 inline constexpr auto invalid = static_cast<std::size_t>(-1);
 inline constexpr auto incomplete = static_cast<std::size_t>(-2);
 
+// The Windows code pages that the rules below know by number.
+inline constexpr unsigned utf8_code_page = 65001;
+inline constexpr unsigned gbk_code_page = 936;
+inline constexpr unsigned gb18030_code_page = 54936;
+
+inline bool
+is_digit(int c)
+{
+	return c >= '0' && c <= '9';
+}
+
 // The UTF-8 character at b[0..len): 1 to 4 bytes.  Overlong forms,
 // surrogates and code points past U+10FFFF are invalid.
 std::size_t utf8_length(const char *b, std::size_t len);
 
-// The GB18030 character at b[0..len): a byte 0x81-0xFE followed by a
-// digit starts a character of four bytes, any other 0x81-0xFE byte leads a
-// pair, and every other byte is one character.  GBK text never has a
-// digit after a lead byte, so this is GBK's rule too.  Never invalid.
+// The GB18030 character at b[0..len), as the standard has it: a byte
+// 0x81-0xFE followed by a digit starts a character of four bytes (lead,
+// digit, lead, digit), any other 0x81-0xFE byte leads a pair whose second
+// byte is 0x40-0x7E or 0x80-0xFE, and a byte below 0x80 is one character.
+// 0x80, 0xFF and a broken pair or four are invalid.  GBK text never has a
+// digit after a lead byte, so this is GBK's rule too.
 std::size_t gb18030_length(const char *b, std::size_t len);
+
+// GB18030's rule where a text must be cut whatever its bytes: a lead byte
+// 0x81-0xFE takes the byte after it (four bytes where that is a digit),
+// and every other byte is one character.  Never invalid.
+std::size_t any_bytes_length(const char *b, std::size_t len);
 
 // The character at b[0..len) in the C library's locale (LC_CTYPE).
 std::size_t locale_length(const char *b, std::size_t len);
@@ -33,24 +51,24 @@ struct code_page {
 	unsigned char lead_bytes[12];
 };
 
+// Whether every byte is a character of its own in a code page (437, 850,
+// 1252 and the like).
+bool is_single_byte(const code_page &cp);
+
 // The character at b[0..len) in a code page, as a name is cut in it:
-// UTF-8's in 65001; GB18030's in 936, 54936 and, for want of a better
-// rule, one of one byte a character; a pair at a lead byte of another
-// double-byte code page.
+// UTF-8's in 65001; GB18030's in 936 and 54936; a pair at a lead byte of
+// another double-byte code page.  In a code page of one byte a character,
+// which a file's encoding only guesses at, any_bytes_length's, as a GBK
+// name would be cut.
 std::size_t code_page_character(const code_page &cp, const char *b,
     std::size_t len);
 
-// Whether every byte is a character of its own in a code page (437, 850,
-// 1252 and the like).
-bool one_byte_a_character(const code_page &cp);
-
-// The bytes that the character at b[0..len) takes as a line is shown in a
-// code page, at least 1 and at most len: one a byte in a code page of one
-// byte a character, else as code_page_character says, and 1 where that
-// says invalid or incomplete: whether the bytes make a character there is
-// for the converter to say.
-std::size_t code_page_length(const code_page &cp, const char *b,
-    std::size_t len);
+// The bytes that one step of a line shown in a code page takes, at least 1
+// and at most len: unlike the cut, one a byte in a code page of one byte a
+// character, which the screen shows as it is; else as code_page_character
+// says, and 1 where that says invalid or incomplete: whether the bytes make
+// a character there is for the converter to say.
+std::size_t screen_step(const code_page &cp, const char *b, std::size_t len);
 
 // The cut: the longest prefix of b[0..len) of at most limit bytes that
 // ends where a character ends, where length(at, n) says how many bytes the

@@ -1,129 +1,75 @@
 #include "input_output.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <limits>
-#include <sys/stat.h>
 
+#include "messages.h"
 #include "roster_encoding.h"
-#include "text.h"
+#include "tokens.h"
 
 namespace {
 
 const char count_prompt[] = "please enter the number of the student:";
 const char record_prompt[] = "please enter the information of the student:";
 
-// The six bytes that separate tokens; no other byte does, whatever the
-// locale says.
-bool
-is_space(int c)
-{
-	return c == ' ' || (c >= '\t' && c <= '\r');
-}
+// A long name, whose cut waits until the roster decides its encoding and
+// whose warning waits until its record is read whole.
+struct long_name {
+	int record;
+	token seen;
+};
 
-bool
-is_digit(int c)
-{
-	return c >= '0' && c <= '9';
-}
+// Everything known of the roster being read, made afresh for each one.
+struct roster_reading {
+	token_input input{};
+	input_source from = input_source::pipe;
+	roster_text text;
+	long_name waiting[Maxsize]{};
+	int waiting_count = 0;
+	int count = 0;      // as read
+	bool whole = false; // every record the count asks for was read
+	// What stopped the reading, said after what the records before it
+	// call for.
+	struct {
+		about who;
+		const char *field;
+		scan_status status;
+		token seen;
+	} failure{};
+};
+roster_reading now;
 
-int
-skip_space(std::FILE *in)
-{
-	int c = 0;
-	do
-		c = next_byte(in);
-	while (is_space(c));
-	return c;
-}
+// What a field is called in a message, and whether its number must end
+// at white space (a mark, the count) or may have a name glued to it.
+struct field {
+	const char *called;
+	bool whole;
+};
+const field count_field{"the number of students", true};
+const field number_field{"the student number", false};
+const field name_field{"the name", false};
+const field computer_field{"the computer mark", true};
+const field math_field{"the math mark", true};
+const field english_field{"the English mark", true};
 
-void
-keep(token *t, int c)
+// Who a message about record i (from 0), or the roster (-1), is about.
+about
+about_record(const student *s, int i, bool numbered)
 {
-	if (t->len < sizeof t->bytes)
-		t->bytes[t->len++] = static_cast<char>(c);
-	else
-		t->more = true;
-}
-
-// Whether c, the byte a conversion stopped at, is a read that failed,
-// which is never where a token ends; t then keeps the errno.  Asked only
-// at EOF, which ends most runs once, so that reading costs nothing more.
-bool
-read_fault(int c, std::FILE *in, token *t)
-{
-	if (c != EOF || !read_failed(in))
-		return false;
-	t->error = errno;
-	return true;
-}
-
-// What a conversion that stopped at byte c gives: status, or a read error
-// where c is a read that failed.
-scan_status
-unless_read_fault(int c, std::FILE *in, token *t, scan_status status)
-{
-	return read_fault(c, in, t) ? scan_status::read_error : status;
-}
-
-// Reads on through the token a conversion failed on, only as far as a
-// message shows it.  Returns the byte it stopped at: EOF, white space, or
-// the first one past what the message shows.
-int
-finish_token(std::FILE *in, token *t)
-{
-	int c = 0;
-	while (!t->more) {
-		c = next_byte(in);
-		if (c == EOF || is_space(c))
-			break;
-		keep(t, c);
-	}
-	return c;
-}
-
-// Adds bytes quoted, with control bytes escaped so that no input can
-// drive the terminal.  Bytes from 0x80 up pass as they are (GBK text).
-void
-add_quoted(text_line *l, const char *bytes, std::size_t len)
-{
-	add(l, "\"");
-	for (std::size_t i = 0; i < len; ++i) {
-		const auto b = static_cast<unsigned char>(bytes[i]);
-		if (b < 0x20 || b == 0x7f) {
-			add_format(l, "\\x%02x", b);
-			continue;
-		}
-		if (b == '"' || b == '\\')
-			add(l, "\\");
-		add(l, bytes + i, 1);
-	}
-	add(l, "\"");
+	if (i < 0)
+		return {};
+	return {i + 1, numbered, numbered ? s[i].num : 0};
 }
 
 void
 add_token(text_line *l, const token &t)
 {
-	if (!t.more) {
-		add_quoted(l, t.bytes, t.len);
-		return;
-	}
-	add_quoted(l, t.bytes,
-	    roster_cut(&this_roster, t.bytes, t.len, sizeof t.bytes, true));
-	add(l, "...");
-}
-
-// The start of a message.  Student 0 stands for the count, which comes
-// before any student.
-text_line
-message(int student_no)
-{
-	text_line l;
-	add(&l, "roster: ");
-	if (student_no > 0)
-		add_format(&l, "student %d: ", student_no);
-	return l;
+	std::size_t len = t.len;
+	if (t.more)
+		len = roster_cut(&now.text, t.bytes, t.len, sizeof t.bytes,
+		    true);
+	add_quoted(l, t.bytes, len, t.more,
+	    text_charset(&now.text, t.bytes, len, t.more));
 }
 
 // Stores a name's token in its field, cut to fit in the roster's encoding;
@@ -134,60 +80,94 @@ store_name(char *name, const token &t)
 	const std::size_t room = sizeof student::name - 1;
 	const bool cut = t.more || t.len > room;
 	const std::size_t n = cut ?
-	    roster_cut(&this_roster, t.bytes, t.len, room, t.more) :
+	    roster_cut(&now.text, t.bytes, t.len, room, t.more) :
 	    t.len;
 	std::memcpy(name, t.bytes, n);
 	name[n] = '\0';
 	return cut;
 }
 
-// Names longer than the field, which wait for the names to decide where
-// they are cut (roster_encoding.h): each one's field, student and token.
-struct long_name {
-	char *name;
-	int student_no;
-	token seen;
-};
-long_name waiting[Maxsize];
-int waiting_count = 0;
-
-// Cuts the names that waited, in the encoding the names read so far say,
-// and says what was dropped of each, in record order.
+// Cuts the long names of the records before end, in the encoding the
+// names read so far say, and says what was kept of each; a record from
+// end on is not in the report, and its name is said nothing of.
 void
-cut_waiting(std::FILE *err)
+cut_waiting(std::FILE *err, student *s, int end)
 {
-	for (int i = 0; i < waiting_count; ++i) {
-		const long_name &n = waiting[i];
-		store_name(n.name, n.seen);
-		text_line l = message(n.student_no);
+	for (int k = 0; k < now.waiting_count; ++k) {
+		const long_name &n = now.waiting[k];
+		if (n.record >= end)
+			continue;
+		char *name = s[n.record].name;
+		store_name(name, n.seen);
+		text_line l = message(about_record(s, n.record, true));
 		add(&l, "name ");
 		add_token(&l, n.seen);
 		add_format(&l, " is longer than %d bytes; kept as ",
 		    static_cast<int>(sizeof student::name) - 1);
-		add_quoted(&l, n.name, std::strlen(n.name));
+		add_quoted(&l, name, std::strlen(name), false,
+		    text_charset(&now.text, name, std::strlen(name), false));
 		add(&l, "\n");
 		write_line(err, l);
 	}
-	waiting_count = 0;
+	now.waiting_count = 0;
 }
 
-// Says what the input failed on, after the warnings of the names before.
+// Says which of the first n records give a student number that one before
+// them gave: a row pasted twice, most likely.
 void
-report_failure(std::FILE *err, int student_no, const char *field,
-    scan_status status, const token &t)
+warn_repeated_numbers(std::FILE *err, const student *s, int n)
 {
-	cut_waiting(err);
-	if (status == scan_status::read_error) {
-		text_line l = message(0);
-		add_format(&l, "read error: %s\n", std::strerror(t.error));
+	for (int j = 1; j < n; ++j) {
+		int i = 0;
+		while (i < j && s[i].num != s[j].num)
+			++i;
+		if (i == j)
+			continue;
+		text_line l = message(about_record(s, j, true));
+		add_format(&l,
+		    "the same number as student %d; both are in the report\n",
+		    i + 1);
 		write_line(err, l);
-		return;
 	}
-	text_line l = message(student_no);
-	add_format(&l, "expected %s, found ", field);
-	if (status == scan_status::end) {
-		add(&l, "end of input");
-	} else {
+}
+
+// Keeps what the input failed on, to be said once the records before it
+// are.
+bool
+failed(const about &who, const field &f, scan_status status, const token &t)
+{
+	now.failure = {who, f.called, status, t};
+	return false;
+}
+
+// Says what the input failed on.
+void
+report_failure(std::FILE *err)
+{
+	const auto &[who, called, status, t] = now.failure;
+	text_line l = message(who);
+	switch (status) {
+	case scan_status::read_error:
+		l = message({});
+		add_format(&l, "read error: %s", std::strerror(t.error));
+		break;
+	case scan_status::end:
+		add_format(&l, "expected %s, found end of input", called);
+		break;
+	case scan_status::not_whole:
+		add_format(&l, "%s is not a whole number: ", called);
+		add_token(&l, t);
+		break;
+	case scan_status::nul:
+		add_format(&l, "%s holds a NUL byte: ", called);
+		add_token(&l, t);
+		add(&l,
+		    "; the input looks like UTF-16 text without its byte "
+		    "order mark: save it as UTF-8 or in the system's code "
+		    "page");
+		break;
+	default:
+		add_format(&l, "expected %s, found ", called);
 		add_token(&l, t);
 		if (status == scan_status::out_of_range)
 			add(&l, " (out of range)");
@@ -197,132 +177,78 @@ report_failure(std::FILE *err, int student_no, const char *field,
 }
 
 bool
-read_int(std::FILE *in, std::FILE *err, int *value, int student_no,
-    const char *field)
+read_number(const about &who, const field &f, int *value)
 {
 	token t{};
-	const scan_status status = scan_int(in, value, &t);
+	const scan_status status = scan_number(&now.input, value, &t, f.whole);
 	if (status == scan_status::ok)
 		return true;
-	report_failure(err, student_no, field, status, t);
-	return false;
+	return failed(who, f, status, t);
 }
 
 bool
-read_name(std::FILE *in, std::FILE *err, char (&name)[sizeof student::name],
-    int student_no)
+read_name(student *s, int i)
 {
 	token t{};
-	const scan_status status = scan_name(in, name, &t);
-	if (status == scan_status::ok)
-		return true;
-	if (status != scan_status::name_cut) {
-		report_failure(err, student_no, "the name", status, t);
-		return false;
-	}
-	// The record is kept, and the cut said once the names decide it.
-	waiting[waiting_count++] = {name, student_no, t};
-	if (!cut_waits())
-		cut_waiting(err);
+	const scan_status status = scan_token(&now.input, &t);
+	if (status != scan_status::ok)
+		return failed(about_record(s, i, true), name_field, status, t);
+	// A name of ASCII, as most are, says nothing of the encoding.
+	see_name(&now.text, t.bytes, t.len, t.more);
+	if (store_name(s[i].name, t))
+		now.waiting[now.waiting_count++] = {i, t};
 	return true;
 }
 
 bool
-read_student(std::FILE *in, std::FILE *err, student *rec, int student_no)
+read_student(student *s, int i)
 {
-	return read_int(in, err, &rec->num, student_no, "the student number") &&
-	    read_name(in, err, rec->name, student_no) &&
-	    read_int(in, err, &rec->computer, student_no,
-		"the computer mark") &&
-	    read_int(in, err, &rec->math, student_no, "the math mark") &&
-	    read_int(in, err, &rec->english, student_no, "the English mark");
-}
-
-// Reads past a UTF-8 byte order mark at the start of the input, which
-// some editors save and which is no token, and declares the roster UTF-8;
-// reads nothing if the input starts otherwise.  Returns
-// ok then; utf16 for a UTF-16 mark, after which nothing is read;
-// not_number, with seen holding the token, for bytes that start a mark but are
-// none, which the count would fail on as well; and read_error for a read
-// that failed.
-scan_status
-skip_byte_order_mark(std::FILE *in, token *seen)
-{
-	*seen = token{};
-	this_roster = roster_text{};
-	int c = next_byte(in);
-	const char *mark = nullptr;
-	switch (c) {
-	case 0xef:
-		mark = "\xef\xbb\xbf";
-		break;
-	case 0xff:
-		mark = "\xff\xfe";
-		break;
-	case 0xfe:
-		mark = "\xfe\xff";
-		break;
-	default:
-		// The common case: one byte read, and put back.
-		if (c != EOF)
-			put_back(c, in);
-		return unless_read_fault(c, in, seen, scan_status::ok);
-	}
-	const std::size_t size = std::strlen(mark);
-	keep(seen, c);
-	while (seen->len < size) {
-		c = next_byte(in);
-		if (c != static_cast<unsigned char>(mark[seen->len]))
-			break;
-		keep(seen, c);
-	}
-	if (read_fault(c, in, seen))
-		return scan_status::read_error;
-	if (seen->len == size && mark[0] == '\xef') {
-		this_roster.utf8_mark = true;
-		return scan_status::ok;
-	}
-	if (seen->len == size)
-		return scan_status::utf16;
-	// No mark, but the start of a token that is no number.
-	if (c != EOF && !is_space(c)) {
-		keep(seen, c);
-		c = finish_token(in, seen);
-	}
-	return unless_read_fault(c, in, seen, scan_status::not_number);
+	student *rec = &s[i];
+	if (!read_number(about_record(s, i, false), number_field, &rec->num))
+		return false;
+	// From here on a message names the student by number too.
+	const about who = about_record(s, i, true);
+	return read_name(s, i) &&
+	    read_number(who, computer_field, &rec->computer) &&
+	    read_number(who, math_field, &rec->math) &&
+	    read_number(who, english_field, &rec->english);
 }
 
 // Reads past a byte order mark; says what is wrong with one that is not
 // UTF-8's.
 bool
-read_start(std::FILE *in, std::FILE *err)
+read_start(std::FILE *err)
 {
 	token t{};
-	const scan_status status = skip_byte_order_mark(in, &t);
+	const scan_status status = skip_byte_order_mark(&now.input, &t,
+	    &now.text.utf8_mark);
 	if (status == scan_status::ok)
 		return true;
 	if (status == scan_status::utf16) {
-		text_line l = message(0);
+		text_line l = message({});
 		add(&l,
 		    "the input is UTF-16 text; save it as UTF-8 or in the "
 		    "system's code page\n");
 		write_line(err, l);
 		return false;
 	}
-	report_failure(err, 0, "the number of students", status, t);
+	failed({}, count_field, status, t);
+	report_failure(err);
 	return false;
 }
 
 // Reads the count and refuses one the roster cannot hold before any
 // record is asked for.
 bool
-read_count(std::FILE *in, std::FILE *err, int *n)
+read_count(std::FILE *err, int *n)
 {
-	if (!read_int(in, err, n, 0, "the number of students"))
+	if (!read_number({}, count_field, n)) {
+		report_failure(err);
 		return false;
+	}
 	if (*n <= Maxsize)
 		return true;
-	text_line l = message(0);
+	text_line l = message({});
 	add_format(&l, "too many students: %d (at most %d)\n", *n, Maxsize);
 	write_line(err, l);
 	return false;
@@ -333,153 +259,133 @@ read_count(std::FILE *in, std::FILE *err, int *n)
 // too.  A write that fails leaves its mark on the stream, and is reported
 // with the report's (flush_output).
 void
-prompt(const char *text, std::FILE *out, input_kind from)
+prompt(const char *text, std::FILE *out)
 {
 	text_line l;
 	add(&l, text);
 	add(&l, "\n");
 	write_line(out, l);
-	if (from == input_kind::waits)
+	if (now.from != input_source::file)
 		static_cast<void>(flush_lines(out));
 }
 
-// The roster that read_roster last read whole from a file, for the check
-// of what follows it; none while no roster has been.
-struct whole_roster {
-	bool read = false;
-	int count = 0;
-};
-whole_roster last_roster;
-
-} // namespace
-
-scan_status
-scan_int(std::FILE *in, int *value, token *seen)
+// The records of s read whole, now that the roster stops after n of them:
+// the warnings of their names and of their numbers.
+void
+finish_records(std::FILE *err, student *s, int n)
 {
-	*seen = token{};
-	int c = skip_space(in);
-	if (c == EOF)
-		return unless_read_fault(c, in, seen, scan_status::end);
-	const bool negative = c == '-';
-	if (c == '+' || c == '-') {
-		keep(seen, c);
-		c = next_byte(in);
-	}
-	if (!is_digit(c)) {
-		if (c != EOF && !is_space(c)) {
-			keep(seen, c);
-			c = finish_token(in, seen);
-		}
-		return unless_read_fault(c, in, seen, scan_status::not_number);
-	}
-	// The magnitude of the most negative int is one more than that of
-	// the most positive.
-	const std::int64_t limit =
-	    std::int64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
-	std::int64_t magnitude = 0;
-	do {
-		keep(seen, c);
-		magnitude = magnitude * 10 + (c - '0');
-		if (magnitude > limit) {
-			// Only as many more digits as the message shows.
-			while (!seen->more) {
-				c = next_byte(in);
-				if (!is_digit(c))
-					break;
-				keep(seen, c);
-			}
-			return unless_read_fault(c, in, seen,
-			    scan_status::out_of_range);
-		}
-		c = next_byte(in);
-	} while (is_digit(c));
-	if (read_fault(c, in, seen))
-		return scan_status::read_error;
-	// A byte glued to the number (12Ann) starts the next token; white
-	// space would only be skipped again.
-	if (c != EOF && !is_space(c))
-		put_back(c, in);
-	*value = static_cast<int>(negative ? -magnitude : magnitude);
-	return scan_status::ok;
+	cut_waiting(err, s, n);
+	warn_repeated_numbers(err, s, n);
 }
 
-scan_status
-scan_name(std::FILE *in, char (&name)[sizeof student::name], token *seen)
-{
-	*seen = token{};
-	int c = skip_space(in);
-	if (c == EOF)
-		return unless_read_fault(c, in, seen, scan_status::end);
-	// The whole token is read, however long; only its start is kept.
-	// A name of ASCII, as most are, says nothing of the encoding.
-	int bits = 0;
-	do {
-		keep(seen, c);
-		bits |= c;
-		c = next_byte(in);
-	} while (c != EOF && !is_space(c));
-	if (read_fault(c, in, seen))
-		return scan_status::read_error;
-	if (bits >= 0x80)
-		see_name(&this_roster, seen->bytes, seen->len, seen->more);
-	const bool cut = store_name(name, *seen);
-	return cut ? scan_status::name_cut : scan_status::ok;
-}
-
+// The first token of bytes[0..len), typed ahead at a terminal; false if
+// they are white space alone.
 bool
-read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
-    input_kind from)
+first_token(const char *bytes, std::size_t len, token *t)
 {
-	last_roster = whole_roster{};
-	prompt(count_prompt, out, from);
-	int n = 0;
-	if (!read_start(in, err) || !read_count(in, err, &n)) {
-		Count = 0;
-		return false;
-	}
-	prompt(record_prompt, out, from);
-	int i = 0;
-	while (i < n && read_student(in, err, &s[i], i + 1))
+	*t = token{};
+	std::size_t i = 0;
+	while (i < len && is_space(static_cast<unsigned char>(bytes[i])))
 		++i;
-	cut_waiting(err);
-	// Only records read whole are in use; a count of 0 or below asks
-	// for none and so is read whole.
-	Count = i;
-	if (i < n)
+	if (i == len)
 		return false;
-	if (from == input_kind::file)
-		last_roster = whole_roster{true, n};
+	for (; i < len && !is_space(static_cast<unsigned char>(bytes[i])); ++i)
+		if (t->len < sizeof t->bytes)
+			t->bytes[t->len++] = bytes[i];
+		else
+			t->more = true;
 	return true;
 }
 
-bool
-check_rest(std::FILE *in, std::FILE *err)
+// Says that the input from t on was not read, after the roster's count
+// or after the error that stopped it.
+void
+report_rest(std::FILE *err, const token &t)
 {
-	if (!last_roster.read)
-		return true;
+	text_line l = message({});
+	if (!now.whole)
+		add(&l, "the input typed after the error, from ");
+	else if (now.count > 0)
+		add_format(&l,
+		    "the count is %d; the input after student %d, from ",
+		    now.count, now.count);
+	else
+		add_format(&l, "the count is %d; the input after it, from ",
+		    now.count);
+	add_token(&l, t);
+	add(&l, " on, was not read\n");
+	write_line(err, l);
+}
+
+// What was typed ahead at a terminal, the bytes given back to the input
+// first; taken whatever it is, named unless it is white space alone.
+void
+check_typed_ahead(std::FILE *err)
+{
+	char typed[4096];
+	std::size_t len = 0;
+	while (now.input.count > 0)
+		typed[len++] = static_cast<char>(
+		    now.input.held[--now.input.count]);
+	len += take_typed_ahead(typed + len, sizeof typed - len);
 	token t{};
-	const int c = skip_space(in);
-	if (read_fault(c, in, &t)) {
-		report_failure(err, 0, "", scan_status::read_error, t);
+	if (first_token(typed, len, &t))
+		report_rest(err, t);
+}
+
+} // namespace
+
+bool
+read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
+    input_source from)
+{
+	now = roster_reading{};
+	now.input.in = in;
+	now.from = from;
+	prompt(count_prompt, out);
+	int n = 0;
+	if (!read_start(err) || !read_count(err, &n)) {
+		Count = 0;
 		return false;
 	}
-	if (c == EOF)
+	now.count = n;
+	prompt(record_prompt, out);
+	int i = 0;
+	while (i < n && read_student(s, i)) {
+		++i;
+		// Where the encoding is certain, a long name is said of as
+		// soon as its record is whole.
+		if (!cut_waits(&now.text))
+			cut_waiting(err, s, i);
+	}
+	// Only records read whole are in use; a count of 0 or below asks
+	// for none and so is read whole.
+	Count = i;
+	now.whole = i >= n;
+	finish_records(err, s, i);
+	if (!now.whole)
+		report_failure(err);
+	return now.whole;
+}
+
+bool
+check_rest(std::FILE *err)
+{
+	if (now.from == input_source::terminal) {
+		check_typed_ahead(err);
 		return true;
-	// The count is most likely one too low, and the students after it
-	// are left out of the report: say where the reading stopped.
-	const int n = last_roster.count;
-	text_line l = message(0);
-	if (n > 0)
-		add_format(&l,
-		    "the count is %d; the input after student %d was not "
-		    "read\n",
-		    n, n);
-	else
-		add_format(&l,
-		    "the count is %d; the input after it was not "
-		    "read\n",
-		    n);
-	write_line(err, l);
+	}
+	if (now.from != input_source::file || !now.whole)
+		return true;
+	token t{};
+	const scan_status status = scan_token(&now.input, &t);
+	if (status == scan_status::read_error) {
+		failed({}, count_field, status, t);
+		report_failure(err);
+		return false;
+	}
+	if (status != scan_status::end)
+		report_rest(err, t);
 	return true;
 }
 
@@ -487,10 +393,11 @@ void
 write_report(std::FILE *out, const student *s)
 {
 	for (int i = 0; i < Count; ++i) {
+		const char *name = s[i].name;
 		text_line l;
-		add_format(&l, "%d\t%s\t%d\t%d\t%d\t%.2f\n", s[i].num,
-		    s[i].name, s[i].computer, s[i].math, s[i].english,
-		    s[i].avg);
+		l.in = text_charset(&now.text, name, std::strlen(name), false);
+		add_format(&l, "%d\t%s\t%d\t%d\t%d\t%.2f\n", s[i].num, name,
+		    s[i].computer, s[i].math, s[i].english, s[i].avg);
 		write_line(out, l);
 	}
 }
@@ -498,12 +405,7 @@ write_report(std::FILE *out, const student *s)
 bool
 new_student(student *s)
 {
-	// Standard input is descriptor 0 everywhere.  A regular file is all
-	// there: reading it never waits.
-	struct stat st {};
-	const bool file = fstat(0, &st) == 0 && S_ISREG(st.st_mode);
-	return read_roster(stdin, stdout, stderr, s,
-	    file ? input_kind::file : input_kind::waits);
+	return read_roster(stdin, stdout, stderr, s, standard_input());
 }
 
 void
@@ -515,16 +417,17 @@ output_student(const student *s)
 bool
 check_rest_of_input()
 {
-	return check_rest(stdin, stderr);
+	return check_rest(stderr);
 }
 
 bool
 flush_output()
 {
-	if (flush_lines(stdout))
+	const int error = flush_lines(stdout);
+	if (error == 0)
 		return true;
-	text_line l = message(0);
-	add_format(&l, "write error: %s\n", std::strerror(errno));
+	text_line l = message({});
+	add_format(&l, "write error: %s\n", std::strerror(error));
 	write_line(stderr, l);
 	return false;
 }

@@ -12,52 +12,92 @@ system_of(roster_text *r)
 	return r->system;
 }
 
-// The cut in one encoding, or invalid.  GB18030's rule takes any bytes:
-// a character that they end inside is left out, as one that goes on.
+// The cut in one encoding, or invalid.
 std::size_t
 cut_in(const charset &cs, const char *b, std::size_t len, std::size_t limit,
     bool more)
 {
-	switch (cs.is) {
-	case charset::kind::utf8:
-		return whole_characters(b, len, limit, more, utf8_length);
-	case charset::kind::locale:
-		return whole_characters(b, len, limit, more, locale_length);
-	case charset::kind::code_page:
-		return whole_characters(b, len, limit, more,
-		    [&cs](const char *at, std::size_t n) {
-			    return code_page_character(cs.cp, at, n);
-		    });
-	case charset::kind::one_byte:
-		return len < limit ? len : limit;
-	default:
-		return whole_characters(b, len, limit, true, gb18030_length);
-	}
+	return whole_characters(b, len, limit, more,
+	    [&cs](const char *at, std::size_t n) {
+		    return character_length(cs, at, n);
+	    });
+}
+
+bool
+valid_in(const charset &cs, const char *b, std::size_t len, bool more)
+{
+	return cut_in(cs, b, len, len, more) != invalid;
+}
+
+bool
+is_ascii(const char *b, std::size_t len)
+{
+	for (std::size_t i = 0; i < len; ++i)
+		if (static_cast<unsigned char>(b[i]) >= 0x80)
+			return false;
+	return true;
+}
+
+// An encoding and how many of the roster's names are valid in it.
+struct candidate {
+	charset cs;
+	int names;
+};
+
+// The encodings a roster's names are judged in, in the order that wins
+// where as many names are valid in each.
+struct candidates {
+	candidate in[3];
+};
+
+candidates
+candidates_of(roster_text *r)
+{
+	const system_charset &system = system_of(r);
+	return {{{{charset::kind::utf8}, r->in_utf8},
+	    {system.own, system.own.is == charset::kind::none ? -1 : r->in_own},
+	    {{charset::kind::gb18030}, r->in_gb18030}}};
 }
 
 } // namespace
 
+std::size_t
+character_length(const charset &cs, const char *b, std::size_t len)
+{
+	switch (cs.is) {
+	case charset::kind::utf8:
+		return utf8_length(b, len);
+	case charset::kind::gb18030:
+		return gb18030_length(b, len);
+	case charset::kind::locale:
+		return locale_length(b, len);
+	case charset::kind::code_page:
+		return code_page_character(cs.cp, b, len);
+	case charset::kind::single_byte:
+		return 1;
+	default:
+		return any_bytes_length(b, len);
+	}
+}
+
 unsigned
 taken_code_page(unsigned number, bool (*has)(unsigned))
 {
-	constexpr unsigned gbk = 936;
-	constexpr unsigned gb18030 = 54936;
-	return number == gbk && has(gb18030) ? gb18030 : number;
+	return number == gbk_code_page && has(gb18030_code_page) ?
+	    gb18030_code_page :
+	    number;
 }
 
 void
 see_name(roster_text *r, const char *b, std::size_t len, bool more)
 {
-	std::size_t i = 0;
-	while (i < len && static_cast<unsigned char>(b[i]) < 0x80)
-		++i;
-	if (i == len)
+	if (is_ascii(b, len))
 		return;
-	r->beyond_ascii = true;
-	r->all_utf8 = r->all_utf8 &&
-	    cut_in({charset::kind::utf8}, b, len, len, more) != invalid;
-	r->all_own = r->all_own &&
-	    cut_in(system_of(r).own, b, len, len, more) != invalid;
+	++r->names;
+	r->in_utf8 += valid_in({charset::kind::utf8}, b, len, more) ? 1 : 0;
+	r->in_own += valid_in(system_of(r).own, b, len, more) ? 1 : 0;
+	r->in_gb18030 += valid_in({charset::kind::gb18030}, b, len, more) ? 1 :
+									    0;
 }
 
 charset
@@ -67,39 +107,64 @@ roster_charset(roster_text *r)
 		return {charset::kind::utf8};
 	const system_charset &system = system_of(r);
 	if (system.certain && system.own.is == charset::kind::code_page &&
-	    one_byte_a_character(system.own.cp))
-		return {charset::kind::one_byte, system.own.cp};
+	    is_single_byte(system.own.cp))
+		return {charset::kind::single_byte, system.own.cp};
 	if (system.certain)
 		return system.own;
-	if (!r->beyond_ascii)
+	if (r->names == 0)
 		return {};
-	if (r->all_utf8)
-		return {charset::kind::utf8};
-	if (system.own.is != charset::kind::none && r->all_own)
-		return system.own;
-	return {charset::kind::gb18030};
+	// One that fits every name, in the candidates' order; else the one
+	// that fits the most.
+	const candidates all = candidates_of(r);
+	for (const candidate &c : all.in)
+		if (c.names == r->names)
+			return c.cs;
+	const candidate *best = &all.in[0];
+	for (const candidate &c : all.in)
+		if (c.names > best->names)
+			best = &c;
+	// Where no name is valid in any, GB18030's rule takes any bytes.
+	return best->names > 0 ? best->cs : charset{charset::kind::gb18030};
+}
+
+charset
+text_charset(roster_text *r, const char *b, std::size_t len, bool more)
+{
+	const charset answer = roster_charset(r);
+	if (answer.is == charset::kind::none) {
+		roster_text alone;
+		alone.system_read = true;
+		alone.system = system_of(r);
+		see_name(&alone, b, len, more);
+		return alone.names == 0 ? charset{} :
+					  text_charset(&alone, b, len, more);
+	}
+	if (valid_in(answer, b, len, more))
+		return answer;
+	// The one the most names are valid in, of those the text is valid
+	// in itself.
+	const candidates all = candidates_of(r);
+	const candidate *best = nullptr;
+	for (const candidate &c : all.in)
+		if (c.names >= 0 &&
+		    (best == nullptr || c.names > best->names) &&
+		    valid_in(c.cs, b, len, more))
+			best = &c;
+	return best != nullptr ? best->cs : charset{};
 }
 
 std::size_t
 roster_cut(roster_text *r, const char *b, std::size_t len, std::size_t limit,
     bool more)
 {
-	charset cs = roster_charset(r);
-	if (cs.is == charset::kind::none) {
-		roster_text alone;
-		alone.system_read = true;
-		alone.system = r->system;
-		see_name(&alone, b, len, more);
-		cs = roster_charset(&alone);
-	}
-	std::size_t n = cut_in(cs, b, len, limit, more);
-	if (n == invalid)
-		n = cut_in(system_of(r).own, b, len, limit, more);
-	return n != invalid ? n : cut_in({}, b, len, limit, more);
+	const std::size_t n = cut_in(text_charset(r, b, len, more), b, len,
+	    limit, more);
+	// GB18030's rule for any bytes, where nothing else takes them.
+	return n != invalid ? n : cut_in({}, b, len, limit, true);
 }
 
 bool
-cut_waits()
+cut_waits(roster_text *r)
 {
-	return !this_roster.utf8_mark && !system_of(&this_roster).certain;
+	return !r->utf8_mark && !system_of(r).certain;
 }

@@ -1,7 +1,23 @@
 #include "text.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
+
+namespace {
+
+// The errno of the first write that failed, by standard stream: what a
+// later call does to errno must not change the cause a message names.
+int write_errors[3];
+
+int *
+write_error_slot(std::FILE *stream)
+{
+	const int fd = fileno(stream);
+	return fd >= 0 && fd < 3 ? &write_errors[fd] : nullptr;
+}
+
+} // namespace
 
 void
 add(text_line *l, const char *bytes, std::size_t n)
@@ -29,21 +45,43 @@ add_format(text_line *l, const char *format, ...)
 	va_start(args, format);
 	const int n = std::vsnprintf(l->bytes + l->len, room, format, args);
 	va_end(args);
-	// vsnprintf fails on a wide string that has no bytes in the locale;
-	// on success it keeps a byte for its terminating NUL, which is not
-	// part of the line.
+	// vsnprintf fails only on a conversion that has no bytes, which none
+	// of the program's formats has; on success it keeps a byte for its
+	// terminating NUL, which is not part of the line.
 	if (n < 0)
 		return;
 	const auto wrote = static_cast<std::size_t>(n);
 	l->len += wrote < room ? wrote : room - 1;
 }
 
-bool
-flush_stream(std::FILE *stream)
+void
+remember_write_error(std::FILE *stream, int error)
 {
-	// A write that failed earlier left the error flag and its errno; the
-	// flush writes out what is still buffered, or fails with an errno of
-	// its own.
+	int *slot = write_error_slot(stream);
+	if (slot != nullptr && *slot == 0)
+		*slot = error;
+}
+
+int
+write_error_of(std::FILE *stream)
+{
+	const int *slot = write_error_slot(stream);
+	return slot != nullptr ? *slot : 0;
+}
+
+int
+flush_stream(std::FILE *stream, int earlier)
+{
+	// A write that failed earlier left the stream's error flag; the flush
+	// writes out what is still buffered, or fails with an errno of its
+	// own.  The first failure is the one named.
 	const bool failed_before = std::ferror(stream) != 0;
-	return std::fflush(stream) == 0 && !failed_before;
+	// Where the error flag was set by a write not seen failing (no line
+	// is written any other way), errno still holds its cause.
+	const int unseen = errno;
+	if (std::fflush(stream) != 0 && earlier == 0 && !failed_before)
+		return errno;
+	if (earlier != 0)
+		return earlier;
+	return failed_before ? (unseen != 0 ? unseen : EIO) : 0;
 }

@@ -1,29 +1,35 @@
-// Text as the system reads and writes it: the input's bytes, lines
-// composed whole and how each reaches its stream, the Windows console
-// included, and the question before a window of the program's own closes.
-// Composing is common to every platform (text.cpp); the rest is each
-// platform's own (text_unix.cpp, text_windows.cpp).
+// Text as the system reads and writes it: what standard input is, the
+// input's bytes, lines composed whole and how each reaches its stream, the
+// Windows console included, and the question before a window of the
+// program's own closes.  Composing is common to every platform (text.cpp);
+// the rest is each platform's own (text_unix.cpp, text_windows.cpp).
 #ifndef TEXT_H
 #define TEXT_H
 
 #include <cstddef>
 #include <cstdio>
 
-// The input as the reader takes it: its next byte or EOF, the byte just
-// read put back, and whether a read failed (errno then says why).  On
-// Windows a console is read as the characters typed (text_windows.cpp);
-// everywhere else, and from files and pipes, the C library reads the
-// bytes, inline, since the reader takes one at a time.
+#include "roster_encoding.h"
+
+// What standard input is, asked once a run.  A terminal is a Windows
+// console too: both are typed at, a line at a time.  A regular file is all
+// there: reading it never waits.
+enum class input_source { terminal, pipe, file };
+input_source standard_input();
+
+// The input as the reader takes it: its next byte or EOF, and whether a
+// read failed (errno then says why).  On Windows standard input is read in
+// binary mode, as on every other system, and a console as the characters
+// typed (text_windows.cpp); everywhere else the C library reads the bytes,
+// inline, since the reader takes one at a time.
 #if defined(_WIN32)
 int next_byte(std::FILE *in);
-void put_back(int c, std::FILE *in);
 bool read_failed(std::FILE *in);
 
 // Turns units[0..n), characters typed at a console, into bytes of code
-// page cp in out[0..room), as the console's own byte reading would give
-// them where it works: a character the code page lacks becomes the code
-// page's default character.  Returns how many bytes it wrote, or invalid
-// (encoding.h) if the conversion failed.
+// page cp in out[0..room).  Returns how many bytes it wrote, or invalid
+// (encoding.h) if the conversion failed or a character does not survive
+// it: one the code page lacks is lost, never turned into "?".
 std::size_t console_bytes(unsigned cp, const wchar_t *units, std::size_t n,
     char *out, std::size_t room);
 #else
@@ -35,12 +41,6 @@ next_byte(std::FILE *in)
 	return getc_unlocked(in);
 }
 
-inline void
-put_back(int c, std::FILE *in)
-{
-	std::ungetc(c, in);
-}
-
 inline bool
 read_failed(std::FILE *in)
 {
@@ -48,13 +48,22 @@ read_failed(std::FILE *in)
 }
 #endif
 
+// What has been typed ahead at a terminal and not yet read, taken without
+// waiting: the whole lines already typed or pasted, which would otherwise
+// reach the shell once the program ends.  A line not yet ended is left, as
+// the terminal has not passed it on.  Writes at most room bytes to out and
+// returns how many; 0 anywhere but at a terminal.
+std::size_t take_typed_ahead(char *out, std::size_t room);
+
 // One line of output, composed whole before it is written, so that no
 // line reaches a console in pieces.  What does not fit is dropped; every
 // line the program writes fits.  Only bytes[0..len) are ever read:
-// clearing the rest would cost more than writing the line.
+// clearing the rest would cost more than writing the line.  in is the
+// encoding of the roster text it quotes, none where it quotes none.
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 struct text_line {
 	std::size_t len = 0;
+	charset in{};
 	char bytes[512];
 };
 
@@ -66,24 +75,35 @@ void add(text_line *l, const char *text);
 // Writes a line, which ends in a line feed, to stream.  To a file or a
 // pipe the bytes go as they are (through the C runtime's text mode on
 // Windows).  At a Windows console they are shown as the characters they
-// are, with a CR LF line end, taken in the roster's encoding
-// (roster_encoding.h), as Notepad shows the same file; in the system's own
-// code page where it is GB18030's rule or nothing is decided.  A byte not
-// valid there shows as U+FFFD.
+// are, with a CR LF line end, taken in the line's encoding, as Notepad
+// shows the same file; in the system's own code page where it is none.  A
+// byte not valid there shows as U+FFFD.  A write that fails is remembered
+// with its cause, for flush_lines.
 void write_line(std::FILE *stream, const text_line &l);
 
-// Writes out what stream still buffers.  Returns whether every line
-// written to it has reached it; if not, errno says why.
-bool flush_lines(std::FILE *stream);
+// Writes out what stream still buffers.  Returns 0 if every line written
+// to it has reached it; else the errno of the first write that failed.
+int flush_lines(std::FILE *stream);
 
-// flush_lines for what the C library wrote, which each platform's
-// flush_lines builds on.
-bool flush_stream(std::FILE *stream);
+// Whether byte, 0x80 or above, is a control character by itself in the
+// character set that the terminal shows text in (0x9B, CSI, in Latin-1),
+// so that a message must not pass it on as it is.
+bool is_control_byte(unsigned char byte);
 
 // A console window of the program's own, as one started from Explorer
 // has, closes, report and all, the moment the program ends: there, this
 // asks for Enter on standard error and waits for it, or for the end of
 // the input.  Anywhere else it does nothing.
 void keep_own_window();
+
+// The common part of flush_lines: flushes what the C library buffers, and
+// says which write failed first, given the errno of a failure the platform
+// saw before (0 for none).
+int flush_stream(std::FILE *stream, int earlier);
+
+// Remembers the errno of a write to stream that failed, the first one of
+// each standard stream; the errno remembered for stream, or 0.
+void remember_write_error(std::FILE *stream, int error);
+int write_error_of(std::FILE *stream);
 
 #endif

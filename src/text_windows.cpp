@@ -2,10 +2,10 @@
 // or the system's, and a line reaches a console as the characters it is.
 #include <cerrno>
 #include <cwchar>
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
-#include "roster_encoding.h"
 #include "text.h"
 #include "typed.h"
 
@@ -50,30 +50,43 @@ has_code_page(unsigned number)
 	return GetCPInfo(number, &info) != 0;
 }
 
-// Whether standard input is a console, and the code page of what is read:
-// the console's input code page, or the system's ANSI code page, which
-// only guesses at a file's, each as taken_code_page takes it.  Read once,
-// at the first read of the input or the first line shown: what is typed
+// What standard input is, and the code page of what is read: the
+// console's input code page, or the system's ANSI code page, which only
+// guesses at a file's, each as taken_code_page takes it.  Read once, at
+// the first read of the input or the first line shown: what is typed
 // becomes bytes of it and is shown in it for the whole run, whatever the
 // output code page is and whatever another process's chcp does meanwhile.
-struct standard_input {
-	bool read = false;
-	bool console = false;
-	code_page cp{};
+struct standard_input_now {
+	input_source source;
+	code_page cp;
 };
-standard_input source;
 
-const standard_input &
+input_source
+source_of(HANDLE in)
+{
+	if (is_console(in))
+		return input_source::terminal;
+	// A file is read as the bytes it holds, as on every other system:
+	// text mode would end it at a Ctrl-Z byte and drop the CR of a line
+	// end, which the reader takes as white space anyway.
+	static_cast<void>(_setmode(_fileno(stdin), _O_BINARY));
+	return GetFileType(in) == FILE_TYPE_DISK ? input_source::file :
+						   input_source::pipe;
+}
+
+const standard_input_now &
 input_now()
 {
-	if (!source.read) {
-		source.console = is_console(GetStdHandle(STD_INPUT_HANDLE));
-		source.cp = code_page_of(
-		    taken_code_page(source.console ? GetConsoleCP() : GetACP(),
-			has_code_page));
-		source.read = true;
-	}
-	return source;
+	static const standard_input_now now = [] {
+		const input_source source = source_of(
+		    GetStdHandle(STD_INPUT_HANDLE));
+		const bool console = source == input_source::terminal;
+		return standard_input_now{source,
+		    code_page_of(
+			taken_code_page(console ? GetConsoleCP() : GetACP(),
+			    has_code_page))};
+	}();
+	return now;
 }
 
 // The console that stream writes to, or nullptr if it is not one.
@@ -88,15 +101,14 @@ console_of(std::FILE *stream)
 
 // The code page a line shown at a console is taken in: see write_line.
 code_page
-shown_code_page()
+shown_code_page(const charset &in)
 {
-	const charset cs = roster_charset(&this_roster);
-	if (cs.is == charset::kind::utf8)
+	if (in.is == charset::kind::utf8)
 		return code_page_of(CP_UTF8);
-	return cs.is == charset::kind::code_page ||
-		cs.is == charset::kind::one_byte ?
-	    cs.cp :
-	    this_roster.system.own.cp;
+	return in.is == charset::kind::code_page ||
+		in.is == charset::kind::single_byte ?
+	    in.cp :
+	    input_now().cp;
 }
 
 // Standard input when it is a console, read as the characters typed and
@@ -113,13 +125,16 @@ struct console_input {
 	std::size_t at = 0;
 	std::size_t len = 0;
 	bool failed = false;
+	// The last read filled its buffer without a line's end: the rest
+	// of the line waits in the console.
+	bool line_goes_on = false;
 };
 console_input typed_in;
 
 bool
 reads_console(const std::FILE *in)
 {
-	return in == stdin && input_now().console;
+	return in == stdin && input_now().source == input_source::terminal;
 }
 
 // Reads the console until it gives bytes or ends; false at the end or on
@@ -143,6 +158,8 @@ read_console()
 			continue;   // GCOVR_EXCL_LINE: as above
 		}
 		std::size_t len = invalid;
+		typed_in.line_goes_on = read && got == read_units &&
+		    units[got - 1] != L'\n';
 		if (read) {
 			wchar_t taken[read_units + 1];
 			const std::size_t n = take_typed(&typed_in.typed, units,
@@ -168,7 +185,7 @@ read_console()
 bool
 write_console(HANDLE console, const text_line &l)
 {
-	const code_page cp = shown_code_page();
+	const code_page cp = shown_code_page(l.in);
 	// No byte gives more than two UTF-16 units: a line feed gives CR LF,
 	// a character of four bytes a surrogate pair.
 	wchar_t wide[2 * sizeof l.bytes];
@@ -181,7 +198,7 @@ write_console(HANDLE console, const text_line &l)
 			++i;
 			continue;
 		}
-		std::size_t step = code_page_length(cp, l.bytes + i, l.len - i);
+		std::size_t step = screen_step(cp, l.bytes + i, l.len - i);
 		const int got = MultiByteToWideChar(cp.number,
 		    MB_ERR_INVALID_CHARS, l.bytes + i, static_cast<int>(step),
 		    wide + n, 2);
@@ -199,9 +216,57 @@ write_console(HANDLE console, const text_line &l)
 	    written == count;
 }
 
-// Console writes that failed, by file descriptor: they leave no mark on
-// the stream.
-bool console_failed[3];
+// The errno of a console write that failed, whose cause Windows gives
+// as its own error code.
+int
+errno_of_console_failure(DWORD error)
+{
+	switch (error) { // GCOVR_EXCL_LINE: wine fails no console write
+	case ERROR_INVALID_HANDLE:
+		return EBADF; // GCOVR_EXCL_LINE: as above
+	case ERROR_BROKEN_PIPE:
+	case ERROR_NO_DATA:
+		return EPIPE; // GCOVR_EXCL_LINE: as above
+	case ERROR_NOT_ENOUGH_MEMORY:
+	case ERROR_OUTOFMEMORY:
+		return ENOMEM; // GCOVR_EXCL_LINE: as above
+	default:
+		return EIO; // GCOVR_EXCL_LINE: as above
+	}
+}
+
+// Whether a line ends among the key events waiting in the console: a key
+// pressed that gives a CR or a line feed.  Other events (a key let go, a
+// change of focus or size) give nothing to read.
+bool
+line_waits(HANDLE console)
+{
+	INPUT_RECORD events[256];
+	DWORD got = 0;
+	if (PeekConsoleInputW(console, events, 256, &got) == 0)
+		return false;
+	for (DWORD i = 0; i < got; ++i) {
+		const KEY_EVENT_RECORD &key = events[i].Event.KeyEvent;
+		if (events[i].EventType == KEY_EVENT && key.bKeyDown != 0 &&
+		    (key.uChar.UnicodeChar == L'\r' ||
+			key.uChar.UnicodeChar == L'\n'))
+			return true;
+	}
+	return false;
+}
+
+// Moves what is left of the bytes read into out[0..room), from kept on;
+// returns the new count kept.
+std::size_t
+take_left(char *out, std::size_t room, std::size_t kept)
+{
+	while (typed_in.at < typed_in.len) {
+		const char c = typed_in.bytes[typed_in.at++];
+		if (kept < room)
+			out[kept++] = c;
+	}
+	return kept;
+}
 
 } // namespace
 
@@ -213,7 +278,27 @@ console_bytes(unsigned cp, const wchar_t *units, std::size_t n, char *out,
 		return 0;
 	const int got = WideCharToMultiByte(cp, 0, units, static_cast<int>(n),
 	    out, static_cast<int>(room), nullptr, nullptr);
-	return got > 0 ? static_cast<std::size_t>(got) : invalid;
+	if (got <= 0)
+		return invalid;
+	// A character the code page lacks becomes a look-alike or "?",
+	// without a word: only bytes that give back what was typed are it.
+	// (The flags that would say so are refused for 65001 and 54936.)
+	const auto size = static_cast<std::size_t>(got);
+	wchar_t back[4 * (256 + 1)];
+	if (n > sizeof back / sizeof back[0])
+		return invalid; // GCOVR_EXCL_LINE: no read gives this many
+	const int units_back = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS,
+	    out, got, back, static_cast<int>(sizeof back / sizeof back[0]));
+	if (units_back != static_cast<int>(n) ||
+	    std::wmemcmp(back, units, n) != 0)
+		return invalid;
+	return size;
+}
+
+input_source
+standard_input()
+{
+	return input_now().source;
 }
 
 int
@@ -226,13 +311,20 @@ next_byte(std::FILE *in)
 	return static_cast<unsigned char>(typed_in.bytes[typed_in.at++]);
 }
 
-void
-put_back(int c, std::FILE *in)
+std::size_t
+take_typed_ahead(char *out, std::size_t room)
 {
-	if (reads_console(in))
-		--typed_in.at; // the byte just read is still there
-	else
-		std::ungetc(c, in);
+	if (standard_input() != input_source::terminal || typed_in.failed ||
+	    typed_in.typed.ended)
+		return 0;
+	// What the last read gave and the reader left, then the rest of a
+	// line longer than that read, then each whole line waiting among
+	// the console's key events: none of these reads waits.
+	std::size_t kept = take_left(out, room, 0);
+	HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
+	while ((typed_in.line_goes_on || line_waits(console)) && read_console())
+		kept = take_left(out, room, kept);
+	return kept;
 }
 
 bool
@@ -244,8 +336,9 @@ read_failed(std::FILE *in)
 system_charset
 system_says()
 {
-	const standard_input &in = input_now();
-	return {{charset::kind::code_page, in.cp}, in.console};
+	const standard_input_now &in = input_now();
+	return {{charset::kind::code_page, in.cp},
+	    in.source == input_source::terminal};
 }
 
 void
@@ -253,25 +346,27 @@ write_line(std::FILE *stream, const text_line &l)
 {
 	HANDLE console = console_of(stream);
 	if (console == nullptr) {
-		std::fwrite(l.bytes, 1, l.len, stream);
+		if (std::fwrite(l.bytes, 1, l.len, stream) != l.len)
+			remember_write_error(stream, errno);
 		return;
 	}
-	const int fd = _fileno(stream);
-	if (!write_console(console, l) && fd >= 0 && fd < 3)
-		console_failed[fd] = true; // GCOVR_EXCL_LINE: wine fails none
+	if (!write_console(console, l))
+		remember_write_error(stream, // GCOVR_EXCL_LINE: wine fails none
+		    errno_of_console_failure(GetLastError()));
+}
+
+int
+flush_lines(std::FILE *stream)
+{
+	return flush_stream(stream, write_error_of(stream));
 }
 
 bool
-flush_lines(std::FILE *stream)
+is_control_byte(unsigned char /*byte*/)
 {
-	if (!flush_stream(stream))
-		return false;
-	const int fd = _fileno(stream);
-	if (fd >= 0 && fd < 3 && console_failed[fd]) {
-		errno = EIO;  // GCOVR_EXCL_LINE: as in write_line
-		return false; // GCOVR_EXCL_LINE: as in write_line
-	}
-	return true;
+	// A console is written as characters, never as bytes it could take
+	// as a control; a file or a pipe goes to a program.
+	return false;
 }
 
 void

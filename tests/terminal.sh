@@ -2,8 +2,9 @@
 # Drives roster at a real terminal through tmux and reads the screen: the
 # count prompt shows before anything is typed, the record prompt only after
 # the count, no report line before the last record, a count above 50
-# is refused at once, and in a UTF-8 locale a long name's warning shows
-# right after its record.
+# is refused at once, in a UTF-8 locale a long name's warning shows right
+# after its record, and lines pasted past the count or past an error are
+# the program's, named, and never run by the shell.
 #
 # Usage: terminal.sh path/to/roster   (exits 77, "skipped", without tmux)
 # ROSTER_RUNNER, if set, is a command put before the program (an emulator
@@ -70,9 +71,44 @@ await utf8 "the record prompt" shows utf8 '^please enter the information of the 
 t send-keys -t utf8 -l '1 欧阳修远山 90 85 77'
 t send-keys -t utf8 Enter
 await utf8 "the warning after the first record" shows utf8 \
-    '^roster: student 1: name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"$'
+    '^roster: student 1 (number 1): name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"$'
 t send-keys -t utf8 '2 Ben 60 70 81' Enter
 await utf8 "the program to end" ended utf8
 shows utf8 '^\[exit 0\]$' || fail utf8 "the exit status is not 0"
 shows utf8 '^1  *欧阳修  *90  *85  *77  *84\.00$' || fail utf8 "no report line for 欧阳修"
+# A roster pasted at a shell's prompt, one with a record past its count
+# and one stopped by an error in its first record: what the program did
+# not read is named, and the shell runs none of it once the program ends.
+t -f /dev/null new-session -d -s shell -x 100 -y 30 \
+    env LC_ALL=C PS1='$ ' bash --norc --noprofile
+await shell "the shell's prompt" shows shell '^\$ *$'
+# Runs the program from the shell and pastes a roster at its count prompt;
+# then the shell says it is back.
+paste_roster() {
+	t send-keys -t shell "clear; ${ROSTER_RUNNER:-} $roster" Enter
+	await shell "the count prompt" shows shell '^please enter the number of the student:$'
+	t set-buffer "$1"
+	t paste-buffer -t shell
+	await shell "the program to end" shows shell '^\$ *$'
+	t send-keys -t shell 'echo "[back $?]"' Enter
+	await shell "the shell to answer" shows shell '^\[back [0-9]*\]$'
+	shows shell 'command not found' && fail shell "the shell ran what was pasted"
+	return 0
+}
+paste_roster '1
+101 Ann 90 85 77
+102 Ben 60 70 81
+'
+shows shell '^\[back 0\]$' || fail shell "the exit status is not 0"
+shows shell '^roster: the count is 1; the input after student 1, from "102" on, was not read$' ||
+    fail shell "no word of the record past the count"
+paste_roster '2
+101 Ann x 85 77
+102 Ben 60 70 81
+'
+shows shell '^\[back 1\]$' || fail shell "the exit status is not 1"
+shows shell '^roster: student 1 (number 101): expected the computer mark, found "x"$' ||
+    fail shell "no message for the bad mark"
+shows shell '^roster: the input typed after the error, from "85" on, was not read$' ||
+    fail shell "no word of the lines after the error"
 echo "terminal: the dialogue behaves at a terminal"

@@ -300,6 +300,11 @@ const std::string worked_report = prompts +
     "102\tBen\t60\t70\t81\t70.33\n"
     "103\tEve\t59\t60\t60\t59.67\n";
 
+// What a message about a NUL byte says after the token.
+const std::string nul_advice =
+    "; the input looks like UTF-16 text without its byte order mark: save "
+    "it as UTF-8 or in the system's code page\n";
+
 struct e2e_case {
 	std::string what;
 	std::string input;
@@ -403,9 +408,9 @@ const std::vector<e2e_case> well_formed = {
     e2e_case{"every white space byte", "3\v101\fAnn\t90 85\r77\n102 Ben 60 70 81 103 Eve 59 60 60", worked_report, "", 0},
     e2e_case{"a count of 0", "0\n", prompts, "", 0},
     e2e_case{"a count of 0, then a record", "0\n101 Ann 90 85 77\n", prompts,
-	"roster: the count is 0; the input after it was not read\n", 0},
+	"roster: the count is 0; the input after it, from \"101\" on, was not read\n", 0},
     e2e_case{"a negative count, then a record", "-4\n101 Ann 90 85 77\n", prompts,
-	"roster: the count is -4; the input after it was not read\n", 0},
+	"roster: the count is -4; the input after it, from \"101\" on, was not read\n", 0},
     e2e_case{"a full roster", full_roster(false), full_roster(true), "", 0},
     e2e_case{"signs and leading zeros; a name of digits", "1\n007 007 +85 -5 090\n", prompts + "7\t007\t85\t-5\t90\t56.67\n", "", 0},
     e2e_case{"a number glued to a name", "1\n12Ann 90 80 70\n", prompts + "12\tAnn\t90\t80\t70\t80.00\n", "", 0},
@@ -420,14 +425,15 @@ const std::vector<e2e_case> well_formed = {
 	prompts + "1\tMax\t2147483647\t2147483647\t2147483647\t2147483647.00\n"
 	"2\tMin\t-2147483648\t-2147483648\t-2147483648\t-2147483648.00\n", "", 0},
     e2e_case{"a record past the count: the report as the count asks, and a warning", worked_input + "104 Liu 70 70 70\n",
-	worked_report, "roster: the count is 3; the input after student 3 was not read\n", 0},
-    e2e_case{"input after the last record is shown nowhere",
+	worked_report, "roster: the count is 3; the input after student 3, from \"104\" on, was not read\n", 0},
+    e2e_case{"input after the last record is shown nowhere but its first token, escaped",
 	"1\n1 A 1 2 3 junk\x1b[2J -99999999999999 \0\xff"s, prompts + "1\tA\t1\t2\t3\t2.00\n",
-	"roster: the count is 1; the input after student 1 was not read\n", 0},
+	"roster: the count is 1; the input after student 1, from \"junk\\x1b[2J\" on, was not read\n", 0},
     e2e_case{"only white space after the last record: no warning", "1\n1 A 1 2 3 \r\n\t\v\f\n\n",
 	prompts + "1\tA\t1\t2\t3\t2.00\n", "", 0},
-    e2e_case{"a mark's fraction after the last record", "1\n1 A 1 2 3.5\n", prompts + "1\tA\t1\t2\t3\t2.00\n",
-	"roster: the count is 1; the input after student 1 was not read\n", 0},
+    // Once read as 3, and ".5" named as input past the count.
+    e2e_case{"a half mark as the last mark is an error", "1\n1 A 1 2 3.5\n", prompts,
+	"roster: student 1 (number 1): the English mark is not a whole number: \"3.5\"\n", 1},
     e2e_case{"a valid number longer than any buffer", "1\n" + std::string(1 << 20, '0') + "7 A 1 2 3\n", prompts + "7\tA\t1\t2\t3\t2.00\n", "", 0}};
 // clang-format on
 ROSTER_TABLE(WellFormed, well_formed);
@@ -449,26 +455,28 @@ ROSTER_TABLE(BadCount, bad_count);
 // clang-format off
 const std::vector<e2e_case> bad_record = {
     e2e_case{"the input ends inside a record", "2\n101 Ann 90 85 77\n102 Ben 60 70",
-	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "roster: student 2: expected the English mark, found end of input\n", 1},
-    e2e_case{"the input ends before the name", "1\n5\n", prompts, "roster: student 1: expected the name, found end of input\n", 1},
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "roster: student 2 (number 102): expected the English mark, found end of input\n", 1},
+    e2e_case{"the input ends before the name", "1\n5\n", prompts, "roster: student 1 (number 5): expected the name, found end of input\n", 1},
     e2e_case{"the input ends before a record", "2\n101 Ann 90 85 77\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "roster: student 2: expected the student number, found end of input\n", 1},
     e2e_case{"a word for a mark stops the reading", "3\n1 A 1 2 3\n2 B 4 x 6\n3 C 7 8 9\n",
-	prompts + "1\tA\t1\t2\t3\t2.00\n", "roster: student 2: expected the math mark, found \"x\"\n", 1},
-    e2e_case{"a fraction in a mark", "2\n1 A 90 85.5 77\n2 B 1 1 1\n", prompts,
-	"roster: student 1: expected the English mark, found \".5\"\n", 1},
+	prompts + "1\tA\t1\t2\t3\t2.00\n", "roster: student 2 (number 2): expected the math mark, found \"x\"\n", 1},
+    // Once read as 85, the message then naming the English mark ".5".
+    e2e_case{"a half mark is named at its own field", "2\n1 A 90 85.5 77\n2 B 1 1 1\n", prompts,
+	"roster: student 1 (number 1): the math mark is not a whole number: \"85.5\"\n", 1},
     e2e_case{"a name for a number", "1\nAnn 101 90 85 77\n", prompts,
 	"roster: student 1: expected the student number, found \"Ann\"\n", 1},
-    e2e_case{"a count with a fraction", "2.5\n1 A 1 1 1\n", prompts,
-	"roster: student 1: expected the student number, found \".5\"\n", 1},
+    // Once read as 2, the message then naming student 1's number ".5".
+    e2e_case{"a count with a fraction is no count", "2.5\n1 A 1 1 1\n", count_prompt,
+	"roster: the number of students is not a whole number: \"2.5\"\n", 1},
     e2e_case{"a mark past 32 bits", "1\n1 A 2147483648 0 0\n", prompts,
-	"roster: student 1: expected the computer mark, found \"2147483648\" (out of range)\n", 1},
+	"roster: student 1 (number 1): expected the computer mark, found \"2147483648\" (out of range)\n", 1},
     e2e_case{"a student number below 32 bits", "2\n1 A 1 1 1\n-2147483649 B 1 1 1\n", prompts + "1\tA\t1\t1\t1\t1.00\n",
 	"roster: student 2: expected the student number, found \"-2147483649\" (out of range)\n", 1},
     e2e_case{"a huge number is shown cut short", "1\n1 A 1 " + std::string(1 << 20, '9') + " 1\n", prompts,
-	"roster: student 1: expected the math mark, found \"" + std::string(32, '9') + "\"... (out of range)\n", 1},
+	"roster: student 1 (number 1): expected the math mark, found \"" + std::string(32, '9') + "\"... (out of range)\n", 1},
     e2e_case{"control bytes are escaped", "1\n1 A 1 \x01\x1b[2J\x1f\x7f\"\\ 1\n", prompts,
-	"roster: student 1: expected the math mark, found \"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\"\n", 1}};
+	"roster: student 1 (number 1): expected the math mark, found \"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\"\n", 1}};
 // clang-format on
 ROSTER_TABLE(BadRecord, bad_record);
 
@@ -483,7 +491,7 @@ cut_name(const char *what, const char *locale, const std::string &name,
 						 "\"" + view + "\"...";
 	return {what, "1\n1 " + name + " 1 2 3\n",
 	    prompts + "1\t" + kept + "\t1\t2\t3\t2.00\n",
-	    "roster: student 1: name " + shown +
+	    "roster: student 1 (number 1): name " + shown +
 		" is longer than 9 bytes; kept as \"" + kept + "\"\n",
 	    0, locale};
 }
@@ -492,24 +500,24 @@ cut_name(const char *what, const char *locale, const std::string &name,
 const std::vector<e2e_case> long_name = {
     e2e_case{"a name of ten bytes is cut and the record kept", "2\n1 Christophe 90 80 70\n2 Bo 1 2 3\n",
 	prompts + "1\tChristoph\t90\t80\t70\t80.00\n2\tBo\t1\t2\t3\t2.00\n",
-	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0},
+	"roster: student 1 (number 1): name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0},
     cut_name("a GBK character is never split", "C", gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name),
     e2e_case{"a huge name is streamed past", "1\n1 " + std::string(1 << 22, 'n') + " 1 2 3\n",
 	prompts + "1\tnnnnnnnnn\t1\t2\t3\t2.00\n",
-	"roster: student 1: name \"" + std::string(32, 'n') + "\"... is longer than 9 bytes; kept as \"nnnnnnnnn\"\n", 0},
+	"roster: student 1 (number 1): name \"" + std::string(32, 'n') + "\"... is longer than 9 bytes; kept as \"nnnnnnnnn\"\n", 0},
     // The names decide once the roster stops: the third, read before its
     // bad mark, is GBK, and so is the second cut.
     e2e_case{"the warnings in record order, then the error that stops the roster",
 	"3\n1 Christophe 1 2 3\n2 " + valid_both + " 4 5 6\n3 " + gbk_name + " x 1 1\n",
 	prompts + "1\tChristoph\t1\t2\t3\t2.00\n2\t" + valid_both.substr(0, 8) + "\t4\t5\t6\t5.00\n",
-	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n"
-	"roster: student 2: name \"" + valid_both + "\" is longer than 9 bytes; kept as \"" + valid_both.substr(0, 8) + "\"\n"
-	"roster: student 3: expected the computer mark, found \"x\"\n", 1},
+	"roster: student 1 (number 1): name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n"
+	"roster: student 2 (number 2): name \"" + valid_both + "\" is longer than 9 bytes; kept as \"" + valid_both.substr(0, 8) + "\"\n"
+	"roster: student 3 (number 3): expected the computer mark, found \"x\"\n", 1},
     e2e_case{"the warnings in record order, then the end of input",
 	"3\n1 Christophe 1 2 3\n2 " + ouyang_xiuyuan + " 4 5 6\n",
 	prompts + "1\tChristoph\t1\t2\t3\t2.00\n2\t" + ouyang_xiuyuan.substr(0, 9) + "\t4\t5\t6\t5.00\n",
-	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n"
-	"roster: student 2: name \"" + ouyang_xiuyuan + "\" is longer than 9 bytes; kept as \"" + ouyang_xiuyuan.substr(0, 9) + "\"\n"
+	"roster: student 1 (number 1): name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n"
+	"roster: student 2 (number 2): name \"" + ouyang_xiuyuan + "\" is longer than 9 bytes; kept as \"" + ouyang_xiuyuan.substr(0, 9) + "\"\n"
 	"roster: student 3: expected the student number, found end of input\n", 1}};
 // clang-format on
 ROSTER_TABLE(LongName, long_name);
@@ -549,15 +557,14 @@ const std::vector<e2e_case> in_locales = {
 	times(4, "\xef\xbc\xa1"), times(3, "\xef\xbc\xa1")),
     cut_name("UTF-8: the last code point, U+10FFFF, keeps whole", "C.UTF-8",
 	"A" + times(3, "\xf4\x8f\xbf\xbf"), "A" + times(2, "\xf4\x8f\xbf\xbf")),
-    e2e_case{"UTF-8: a NUL byte in a name is one character", "1\n1 " + euro + "\0"s + euro + euro + "x 1 2 3\n",
-	prompts + "1\t" + euro + "\t1\t2\t3\t2.00\n",
-	"roster: student 1: name \"" + euro + "\\x00" + euro + euro + "x\" is longer than 9 bytes; kept as \"" + euro + "\"\n",
-	0, "C.UTF-8"},
+    // Once the name was cut at the NUL byte, in the report as in the field.
+    e2e_case{"UTF-8: a NUL byte in a name is named, never a shorter name", "1\n1 " + euro + "\0"s + euro + euro + "x 1 2 3\n",
+	prompts, "roster: student 1 (number 1): the name holds a NUL byte: \"" + euro + "\\x00" + euro + euro + "x\"" + nul_advice, 1, "C.UTF-8"},
     e2e_case{"UTF-8: a long token in a message is cut between characters", "1\n1 A 1 " + times(11, euro) + " 1\n",
-	prompts, "roster: student 1: expected the math mark, found \"" + times(10, euro) + "\"...\n", 1, "C.UTF-8"},
+	prompts, "roster: student 1 (number 1): expected the math mark, found \"" + times(10, euro) + "\"...\n", 1, "C.UTF-8"},
     e2e_case{"a locale with a decimal comma: the report keeps its full stop", "1\n1 Christophe 60 70 81\n",
 	prompts + "1\tChristoph\t60\t70\t81\t70.33\n",
-	"roster: student 1: name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0, "de_DE.UTF-8"}};
+	"roster: student 1 (number 1): name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0, "de_DE.UTF-8"}};
 // clang-format on
 ROSTER_TABLE(Locale, in_locales);
 
@@ -645,7 +652,7 @@ three_names(const char *what, const std::string &first, const std::string &last,
 		last + " 90 80 70\n",
 	    prompts + "1\t" + first + "\t90\t80\t70\t80.00\n2\t" + cut +
 		"\t90\t80\t70\t80.00\n3\t" + last + "\t90\t80\t70\t80.00\n",
-	    "roster: student 2: name \"" + valid_both +
+	    "roster: student 2 (number 2): name \"" + valid_both +
 		"\" is longer than 9 bytes; kept as \"" + cut + "\"\n",
 	    0};
 }
@@ -705,15 +712,16 @@ const std::vector<e2e_case> byte_order_mark = {
     e2e_case{"a mark's bytes in a name are the name's", "2\n1 " + utf8_mark + "Ann 1 2 3\n2 \xff\xfe" "B 4 5 6\n",
 	prompts + "1\t" + utf8_mark + "Ann\t1\t2\t3\t2.00\n2\t\xff\xfe" "B\t4\t5\t6\t5.00\n", "", 0},
     e2e_case{"a second UTF-8 mark is no count", utf8_mark + utf8_mark + "3\n", count_prompt,
-	"roster: expected the number of students, found \"" + utf8_mark + "3\"\n", 1},
+	"roster: expected the number of students, found \"<BOM>3\"\n", 1},
     e2e_case{"the start of a mark, then more: a token as before", "\xef\xbbX 1\n", count_prompt,
 	"roster: expected the number of students, found \"\xef\xbbX\"\n", 1},
     e2e_case{"the start of a mark, then a longer token: the whole token shown", "\xef\xbbXYZ 1\n", count_prompt,
 	"roster: expected the number of students, found \"\xef\xbbXYZ\"\n", 1},
     e2e_case{"the start of a mark, then the end", "\xef\xbb", count_prompt,
 	"roster: expected the number of students, found \"\xef\xbb\"\n", 1},
+    // Once shown as the byte itself, which forms no character.
     e2e_case{"the start of a UTF-16 mark, then white space", "\xff 2\n", count_prompt,
-	"roster: expected the number of students, found \"\xff\"\n", 1}};
+	"roster: expected the number of students, found \"\\xff\"\n", 1}};
 // clang-format on
 ROSTER_TABLE(ByteOrderMark, byte_order_mark);
 
@@ -736,15 +744,22 @@ const std::vector<e2e_case> declared_utf8 = {
 // clang-format on
 ROSTER_TABLE(DeclaredUtf8, declared_utf8);
 
-// Text mode on Windows ends the input at a Ctrl-Z byte, as a console user
-// types it; elsewhere the byte is part of a name like any other.
+// A roster file reads alike on Windows, where text mode once ended it at a
+// Ctrl-Z byte, and everywhere else: the byte is the old end-of-file mark,
+// which means nothing, only as the very last byte; anywhere else it is a
+// byte like any other.
 // clang-format off
-const std::vector<e2e_case> text_mode = {
-    windows ? e2e_case{"a Ctrl-Z byte ends the input", "1\n1 A\x1a" "B 1 2 3\n", prompts,
-		  "roster: student 1: expected the computer mark, found end of input\n", 1}
-	    : e2e_case{"a Ctrl-Z byte is a name byte", "1\n1 A\x1a" "B 1 2 3\n", prompts + "1\tA\x1a" "B\t1\t2\t3\t2.00\n", "", 0}};
+const std::vector<e2e_case> end_of_file_mark = {
+    e2e_case{"a Ctrl-Z byte is a name byte", "1\n1 A\x1a" "B 1 2 3\n", prompts + "1\tA\x1a" "B\t1\t2\t3\t2.00\n", "", 0},
+    e2e_case{"a Ctrl-Z byte last of all means nothing", worked_input + "\x1a", worked_report, "", 0},
+    e2e_case{"a Ctrl-Z byte before the last record: the rest named", "2\n101 Ann 90 85 77\n102 Ben 60 70 81\n\x1a" "103 Eve 59 60 60\n",
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n",
+	"roster: the count is 2; the input after student 2, from \"\\x1a" "103\" on, was not read\n", 0},
+    e2e_case{"a Ctrl-Z byte before the last record it counts: no end of input", "3\n101 Ann 90 85 77\n102 Ben 60 70 81\n\x1a" "103 Eve 59 60 60\n",
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n",
+	"roster: student 3: expected the student number, found \"\\x1a" "103\"\n", 1}};
 // clang-format on
-ROSTER_TABLE(TextMode, text_mode);
+ROSTER_TABLE(EndOfFileMark, end_of_file_mark);
 
 #ifdef ROSTER_E2E_SAMPLE
 // The row of a table with this description; a description that is in no
@@ -1074,13 +1089,15 @@ TEST(ProgramStreams, ATerminalThatFailsInsideATokenIsAReadError)
 #endif
 
 // From a pipe or a terminal, the program ends once its records are read,
-// whatever the writer does next: it reads nothing past them, where it
-// would wait, and so says nothing of what follows.
+// whatever the writer does next: it reads nothing past them that it would
+// wait for.  A pipe's rest is left unread and unsaid; at a terminal, what
+// was already typed past them is taken and named.
 TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterStaysOpen)
 {
 	// The program reads from in, which the test writes at writer: the
 	// records alone, or with one more past the count.
-	const auto check = [](const char *from, int in, int writer) {
+	const auto check = [](const char *from, int in, int writer,
+			       const std::string &named) {
 		for (const char *more : {"", "2 B 4 5 6\n"}) {
 			temp_file out;
 			wiring w;
@@ -1091,19 +1108,92 @@ TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterStaysOpen)
 			EXPECT_EQ(out.read(),
 			    as_written(prompts + "1\tA\t1\t2\t3\t2.00\n"))
 			    << from << more;
-			EXPECT_EQ(program.err(), "") << from << more;
+			EXPECT_EQ(program.err(), *more != '\0' ? named : "")
+			    << from << more;
 		}
 	};
 	const pipe_ends pipe = make_pipe();
-	check("a pipe", pipe.read, pipe.write);
+	check("a pipe", pipe.read, pipe.write, "");
 	close(pipe.read);
 	close(pipe.write);
 #ifndef ROSTER_TARGET_WINDOWS
 	// A terminal passes a line on at its end, as a user types it.
 	terminal tty;
-	check("a terminal", tty.program_side(), tty.typing_side());
+	check("a terminal", tty.program_side(), tty.typing_side(),
+	    "roster: the count is 1; the input after student 1, from \"2\" "
+	    "on, was not read\n");
 #endif
 }
+
+#ifndef ROSTER_TARGET_WINDOWS
+// What arrives at fd within a short wait, which the shell would read next.
+std::string
+read_now(int fd)
+{
+	std::string bytes;
+	pollfd p{fd, POLLIN, 0};
+	while (poll(&p, 1, 500) > 0) {
+		char buf[256];
+		const ssize_t got = read(fd, buf, sizeof buf);
+		if (got <= 0)
+			break;
+		bytes.append(buf, static_cast<std::size_t>(got));
+	}
+	return bytes;
+}
+
+// Lines pasted at a terminal in line mode, past the count or past the error
+// that stops the roster, are taken and named, so that none reaches the
+// shell once the program ends: the shell's next read is what is typed
+// next.  White space alone says nothing; a line not yet ended is the
+// terminal's, never waited for, and left as it is.
+TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
+{
+	const struct {
+		const char *what;
+		std::string pasted;
+		std::string out;
+		std::string err;
+		int status;
+		std::string shell_reads; // after "echo next" and a line end
+	} cases[] = {
+	    {"a record past the count",
+		"1\n101 Ann 90 85 77\n102 Ben 60 70 81\n",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+		"roster: the count is 1; the input after student 1, from "
+		"\"102\" on, was not read\n",
+		0, "echo next\n"},
+	    {"an error in the first record",
+		"2\n101 Ann x 85 77\n102 Ben 60 70 81\n", prompts,
+		"roster: student 1 (number 101): expected the computer mark, "
+		"found \"x\"\n"
+		"roster: the input typed after the error, from \"85\" on, was "
+		"not read\n",
+		1, "echo next\n"},
+	    {"white space alone", "1\n101 Ann 90 85 77\n  \t\n\n",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n", "", 0,
+		"echo next\n"},
+	    {"a line not yet ended", "1\n101 Ann 90 85 77\n102 Be",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n", "", 0,
+		"102 Beecho next\n"},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.what);
+		terminal tty;
+		temp_file out;
+		wiring w;
+		w.stdout_path = out.path();
+		started program(w, tty.program_side(), -1);
+		// Pasted before the program reads a byte of it.
+		write_all(tty.typing_side(), c.pasted);
+		EXPECT_EQ(program.await_exit(), c.status);
+		EXPECT_EQ(out.read(), c.out);
+		EXPECT_EQ(program.err(), c.err);
+		write_all(tty.typing_side(), "echo next\n");
+		EXPECT_EQ(read_now(tty.program_side()), c.shell_reads);
+	}
+}
+#endif
 
 #ifndef ROSTER_TARGET_WINDOWS
 // A regular file that gives out, as a disk with a bad sector does: the

@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Rosters, RosterCharset, testing::Values(
     names_case{"a file on Windows, UTF-8 names: UTF-8", ansi_936, {ou + yang, valid_both}, kind::utf8},
     names_case{"a file on Windows, ASCII names: nothing", ansi_936, {"Ann"}, kind::none},
     names_case{"a console: its code page, whatever the names", console_936, {ou + yang}, kind::code_page},
-    names_case{"a console of one byte a character: each byte one", console_437, {ou + yang}, kind::one_byte},
+    names_case{"a console of one byte a character: each byte one", console_437, {ou + yang}, kind::single_byte},
     names_case{"a file on a Windows of one byte a character: a guess", ansi_1252, {"Abcdefgh\xe9x"}, kind::code_page},
     names_case{"a UTF-8 mark: UTF-8, whatever the names", console_936, {zhang + li}, kind::utf8, false, true}));
 
@@ -399,7 +399,44 @@ TEST(TakenCodePage, Gb18030ForGbkWhereThereIsOne)
 		EXPECT_EQ(taken_code_page(other, has_54936), other) << other;
 }
 
-TEST(Gb18030Cut, TakesEveryRunOfBytes)
+// GB18030 as the standard has it, at each edge of its ranges: a pair's
+// second byte 0x40-0x7E or 0x80-0xFE, a four's lead, digit, lead, digit.
+TEST(Gb18030Length, TakesWholeCharactersAndRefusesTheRest)
+{
+	const struct {
+		std::string bytes;
+		std::size_t length;
+	} cases[] = {
+	    {"\x7f", 1},
+	    {"\x80", invalid},
+	    {"\xff", invalid},
+	    {"\x81", incomplete},
+	    {"\x81\x3f", invalid},
+	    {"\x81\x40", 2},
+	    {"\x81\x7e", 2},
+	    {"\x81\x7f", invalid},
+	    {"\x81\x80", 2},
+	    {"\x81\xfe", 2},
+	    {"\x81\xff", invalid},
+	    {"\xfe\x40", 2},
+	    {"\x81\x2f", invalid},
+	    {"\x81\x3a", invalid},
+	    {"\x81\x30", incomplete},
+	    {"\x81\x30\x81", incomplete},
+	    {"\x81\x30\x80\x30", invalid},
+	    {"\x81\x30\xff\x30", invalid},
+	    {"\x81\x30\x81\x2f", invalid},
+	    {"\x81\x30\x81\x3a", invalid},
+	    {"\x81\x30\x81\x30", 4},
+	    {"\xfe\x39\xfe\x39", 4},
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(gb18030_length(c.bytes.data(), c.bytes.size()),
+		    c.length)
+		    << testing::PrintToString(c.bytes);
+}
+
+TEST(AnyBytesCut, TakesEveryRunOfBytes)
 {
 	const std::string all_bytes = [] {
 		std::string s;
@@ -409,13 +446,13 @@ TEST(Gb18030Cut, TakesEveryRunOfBytes)
 	}();
 	// Whatever the bytes, the cut fits and ends where a character does.
 	for (std::size_t limit = 0; limit < 40; ++limit) {
-		// GB18030's rule takes any bytes, as the last rule.
+		// GB18030's rule for any bytes, as the last rule.
 		const std::size_t n = whole_characters(all_bytes.data(),
-		    all_bytes.size(), limit, true, gb18030_length);
+		    all_bytes.size(), limit, true, any_bytes_length);
 		EXPECT_LE(n, limit);
 		std::size_t at = 0;
 		while (at < n)
-			at += gb18030_length(all_bytes.data() + at,
+			at += any_bytes_length(all_bytes.data() + at,
 			    all_bytes.size() - at);
 		EXPECT_EQ(at, n) << "limit " << limit;
 	}
@@ -429,7 +466,7 @@ steps(const code_page &cp, const std::string &line)
 	std::vector<std::size_t> lengths;
 	std::size_t i = 0;
 	while (i < line.size()) {
-		const std::size_t n = code_page_length(cp, line.data() + i,
+		const std::size_t n = screen_step(cp, line.data() + i,
 		    line.size() - i);
 		lengths.push_back(n);
 		i += n;
@@ -439,7 +476,7 @@ steps(const code_page &cp, const std::string &line)
 
 using lengths = std::vector<std::size_t>;
 
-TEST(CodePageLength, StepsAWholeCharacterAtATime)
+TEST(ScreenStep, StepsAWholeCharacterAtATime)
 {
 	// GB18030 in 54936 and 936: one, two or four bytes.
 	EXPECT_EQ(steps(cp54936, "1\t" + ou_gbk + rare + "A" + ji + "\n"),
@@ -456,13 +493,13 @@ TEST(CodePageLength, StepsAWholeCharacterAtATime)
 	EXPECT_EQ(steps(cp1252, "A\xe9" + ou_gbk), (lengths{1, 1, 1, 1}));
 }
 
-TEST(CodePageLength, TakesACharacterCutShortOneByteAtATime)
+TEST(ScreenStep, TakesACharacterCutShortOneByteAtATime)
 {
 	// A lead byte, or the start of a four-byte character, that the line
-	// ends inside.  (A lead byte takes the byte after it, whatever it is:
-	// the converter says whether the two make a character.)
+	// ends inside; and a lead byte before a byte that is no second byte
+	// of GB18030, which the cut's rule refuses as the converter would.
 	EXPECT_EQ(steps(cp54936, "A\x82\x35\x87"), (lengths{1, 1, 1, 1}));
-	EXPECT_EQ(steps(cp54936, "\x81\t"), (lengths{2}));
+	EXPECT_EQ(steps(cp54936, "\x81\t"), (lengths{1, 1}));
 	EXPECT_EQ(steps(cp936, "A\x81"), (lengths{1, 1}));
 	EXPECT_EQ(steps(cp932, "A\x81"), (lengths{1, 1}));
 	// Bytes that are not UTF-8.

@@ -1,7 +1,7 @@
-// The conversions one at a time, then the whole roster read from a stream.
+// The whole roster read from a stream: the records, the names cut to
+// fit, and what is said of the input on the way.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -13,216 +13,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string
-shown(const token &t)
-{
-	return std::string(t.bytes, t.len) + (t.more ? "..." : "");
-}
-
-// The token that a name conversion reads next, or "(end)".
-std::string
-next_token(std::FILE *in)
-{
-	char name[sizeof student::name];
-	token t{};
-	return scan_name(in, name, &t) == scan_status::end ? "(end)" : shown(t);
-}
-
-struct int_case {
-	const char *what;
-	std::string input;
-	scan_status status;
-	int value;        // stored on ok; left as it was otherwise
-	std::string seen; // on a failure: the token a message shows
-	std::string next; // on ok: the token that follows
-};
-
-std::ostream &
-operator<<(std::ostream &os, const int_case &c)
-{
-	return os << c.what;
-}
-
-class ScanInt : public testing::TestWithParam<int_case> {};
-
-TEST_P(ScanInt, ReadsAsTheConversionDoes)
-{
-	const int_case &c = GetParam();
-	input_stream in(c.input);
-	constexpr int untouched = -777;
-	int value = untouched;
-	token t{};
-
-	ASSERT_EQ(scan_int(in.get(), &value, &t), c.status);
-	if (c.status == scan_status::ok) {
-		EXPECT_EQ(value, c.value);
-		EXPECT_EQ(next_token(in.get()), c.next);
-	} else {
-		EXPECT_EQ(value, untouched);
-		if (c.status != scan_status::end) {
-			EXPECT_EQ(shown(t), c.seen);
-		}
-	}
-}
-
-const std::string zeros(100000, '0');
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Conversions, ScanInt, testing::Values(
-    int_case{"plain", "42 x", scan_status::ok, 42, "", "x"},
-    int_case{"every white space byte skipped", " \t\n\v\f\r42", scan_status::ok, 42, "", "(end)"},
-    int_case{"leading zeros", "007", scan_status::ok, 7, "", "(end)"},
-    int_case{"leading zeros past any accumulator", zeros + "7 x", scan_status::ok, 7, "", "x"},
-    int_case{"plus sign", "+85", scan_status::ok, 85, "", "(end)"},
-    int_case{"minus sign", "-5", scan_status::ok, -5, "", "(end)"},
-    int_case{"minus zero", "-0", scan_status::ok, 0, "", "(end)"},
-    int_case{"largest int", "2147483647", scan_status::ok, 2147483647, "", "(end)"},
-    int_case{"smallest int", "-2147483648", scan_status::ok, -2147483647 - 1, "", "(end)"},
-    int_case{"letters end the number", "12Ann 90", scan_status::ok, 12, "", "Ann"},
-    int_case{"a point ends the number", "85.5", scan_status::ok, 85, "", ".5"},
-    int_case{"one past the largest", "2147483648", scan_status::out_of_range, 0, "2147483648", ""},
-    int_case{"one past the smallest", "-2147483649", scan_status::out_of_range, 0, "-2147483649", ""},
-    int_case{"a number far past 64 bits", std::string(40, '9'), scan_status::out_of_range, 0, std::string(32, '9') + "...", ""},
-    int_case{"empty input", "", scan_status::end, 0, "", ""},
-    int_case{"white space only", " \r\n\t", scan_status::end, 0, "", ""},
-    int_case{"a word", "Ann 5", scan_status::not_number, 0, "Ann", ""},
-    int_case{"a fraction without whole part", ".5", scan_status::not_number, 0, ".5", ""},
-    int_case{"a sign alone", "+ 5", scan_status::not_number, 0, "+", ""},
-    int_case{"a sign at the end", "-", scan_status::not_number, 0, "-", ""},
-    int_case{"two signs", "--5", scan_status::not_number, 0, "--5", ""},
-    int_case{"a long word is cut short", std::string(40, 'z'), scan_status::not_number, 0, std::string(32, 'z') + "...", ""},
-    int_case{"0x85 is not white space", "\x85" "5", scan_status::not_number, 0, "\x85" "5", ""},
-    int_case{"0xa0 is not white space", "\xa0" "5", scan_status::not_number, 0, "\xa0" "5", ""},
-    int_case{"a NUL byte", "\0" "5"s, scan_status::not_number, 0, "\0" "5"s, ""}));
-// clang-format on
-
-struct name_case {
-	const char *what;
-	std::string input;
-	scan_status status;
-	std::string name; // as stored, up to its zero byte
-	std::string next; // the token that follows
-};
-
-std::ostream &
-operator<<(std::ostream &os, const name_case &c)
-{
-	return os << c.what;
-}
-
-class ScanName : public testing::TestWithParam<name_case> {};
-
-TEST_P(ScanName, KeepsAtMostNineBytes)
-{
-	const name_case &c = GetParam();
-	input_stream in(c.input);
-	char name[sizeof student::name];
-	std::memset(name, 'X', sizeof name);
-	token t{};
-
-	ASSERT_EQ(scan_name(in.get(), name, &t), c.status);
-	ASSERT_NE(std::memchr(name, '\0', sizeof name), nullptr);
-	EXPECT_EQ(std::string(name), c.name);
-	EXPECT_EQ(next_token(in.get()), c.next);
-}
-
-// GBK for four common surnames: two bytes each.
-const std::string zhang = "\xd5\xc5", li = "\xc0\xee", wang = "\xcd\xf5",
-		  zhao = "\xd5\xd4";
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Conversions, ScanName, testing::Values(
-    name_case{"a plain name", "Ann 90", scan_status::ok, "Ann", "90"},
-    name_case{"digits after letters", "Ann90 1", scan_status::ok, "Ann90", "1"},
-    name_case{"digits only", "007 1", scan_status::ok, "007", "1"},
-    name_case{"CR is white space", "Ann\r\n1", scan_status::ok, "Ann", "1"},
-    name_case{"tab before and after", "\tAnn\t1", scan_status::ok, "Ann", "1"},
-    name_case{"nine bytes fit", "ABCDEFGHI 1", scan_status::ok, "ABCDEFGHI", "1"},
-    name_case{"ten bytes are cut to nine", "ABCDEFGHIJ 1", scan_status::name_cut, "ABCDEFGHI", "1"},
-    name_case{"a huge name is streamed past", std::string(1 << 20, 'x') + " 1", scan_status::name_cut, "xxxxxxxxx", "1"},
-    name_case{"GBK: four characters and a letter fit", zhang + li + wang + zhao + "A 1", scan_status::ok, zhang + li + wang + zhao + "A", "1"},
-    name_case{"GBK: five characters keep four", zhang + li + wang + zhao + zhang + " 1", scan_status::name_cut, zhang + li + wang + zhao, "1"},
-    name_case{"GBK: a letter and five characters keep nine bytes", "A" + zhang + li + wang + zhao + zhang + " 1", scan_status::name_cut, "A" + zhang + li + wang + zhao, "1"},
-    name_case{"GBK: a character across the ninth byte is dropped whole", "ABCDEFGH" + zhang + " 1", scan_status::name_cut, "ABCDEFGH", "1"},
-    name_case{"GBK: pairs are counted from the start", "A" + std::string(9, '\x81') + " 1", scan_status::name_cut, "A" + std::string(8, '\x81'), "1"},
-    name_case{"GBK: an odd lead byte before the cut", "AB" + std::string(9, '\x81') + " 1", scan_status::name_cut, "AB" + std::string(6, '\x81'), "1"},
-    name_case{"a trailing lead byte in a short name is kept", "AB\x81 1", scan_status::ok, "AB\x81", "1"},
-    name_case{"GBK: 0x80 leads no pair", "AB" + std::string(8, '\x80') + " 1", scan_status::name_cut, "AB" + std::string(7, '\x80'), "1"},
-    name_case{"GBK: 0xfe leads a pair", "ABCDEFGH\xfe\x40 1", scan_status::name_cut, "ABCDEFGH", "1"},
-    name_case{"GBK: 0xff leads no pair", "AB" + std::string(8, '\xff') + " 1", scan_status::name_cut, "AB" + std::string(7, '\xff'), "1"}));
-// clang-format on
-
-TEST(ScanName, EndsOnlyAtTheEndOfInput)
-{
-	input_stream in(" \t\r\n\v\f");
-	char name[sizeof student::name];
-	token t{};
-	EXPECT_EQ(scan_name(in.get(), name, &t), scan_status::end);
-}
-
-TEST(Scan, AReadErrorIsNotTheEndOfInput)
-{
-	// A stream open only for writing fails every read.
-	std::FILE *out = std::fopen("/dev/null", "w");
-	ASSERT_NE(out, nullptr);
-	int value = 0;
-	char name[sizeof student::name];
-	token t{};
-	EXPECT_EQ(scan_int(out, &value, &t), scan_status::read_error);
-	EXPECT_NE(t.error, 0);
-	EXPECT_EQ(scan_name(out, name, &t), scan_status::read_error);
-	EXPECT_NE(t.error, 0);
-	std::fclose(out);
-}
-
-// A read that fails is never where a token ends, nor the end of the
-// input: wherever a conversion is in its token, it is a read error.
-struct fault_case {
-	const char *what;
-	std::string input; // what the stream gives before its reads fail
-	bool name;         // a name conversion, else a number's
-};
-
-std::ostream &
-operator<<(std::ostream &os, const fault_case &c)
-{
-	return os << c.what;
-}
-
-class ScanFault : public testing::TestWithParam<fault_case> {};
-
-TEST_P(ScanFault, IsAReadErrorWhereverItComes)
-{
-	const fault_case &c = GetParam();
-	failing_stream in(c.input);
-	constexpr int untouched = -777;
-	int value = untouched;
-	char name[sizeof student::name] = "untouched";
-	token t{};
-
-	const scan_status status = c.name ? scan_name(in.get(), name, &t) :
-					    scan_int(in.get(), &value, &t);
-	EXPECT_EQ(status, scan_status::read_error);
-	EXPECT_EQ(t.error, EIO);
-	EXPECT_EQ(value, untouched);
-	EXPECT_STREQ(name, "untouched");
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Conversions, ScanFault, testing::Values(
-    fault_case{"a number: before its token", "", false},
-    fault_case{"a number: in the white space before it", " \r\n\t", false},
-    fault_case{"a number: after its sign", "-", false},
-    fault_case{"a number: inside its digits", "34", false},
-    fault_case{"a number: inside one out of range", "99999999999", false},
-    fault_case{"a number: inside a token that is none", "Ann", false},
-    fault_case{"a number: after a sign and a letter", "+x", false},
-    fault_case{"a name: before its token", "", true},
-    fault_case{"a name: in the white space before it", "\n ", true},
-    fault_case{"a name: inside it", "Ann", true},
-    fault_case{"a name: inside one longer than any view", std::string(40, 'n'), true}));
-// clang-format on
-
 // Reading a whole roster.
 struct RosterRead : testing::Test {
 	student s[Maxsize]{};
@@ -233,7 +23,7 @@ struct RosterRead : testing::Test {
 	{
 		input_stream in(input);
 		return read_roster(in.get(), out.get(), err.get(), s,
-		    input_kind::waits);
+		    input_source::pipe);
 	}
 };
 
@@ -304,7 +94,8 @@ TEST_F(RosterRead, StopsAtTheFirstBadFieldKeepingTheRecordsBefore)
 	EXPECT_EQ(Count, 1);
 	EXPECT_EQ(s[0].english, 3);
 	EXPECT_EQ(err.text(),
-	    "roster: student 2: expected the math mark, found \"x\"\n");
+	    "roster: student 2 (number 2): expected the math mark, found "
+	    "\"x\"\n");
 }
 
 TEST_F(RosterRead, KeepsARecordWithALongName)
@@ -314,8 +105,83 @@ TEST_F(RosterRead, KeepsARecordWithALongName)
 	EXPECT_STREQ(s[0].name, "Christoph");
 	EXPECT_EQ(s[0].english, 3);
 	EXPECT_EQ(err.text(),
-	    "roster: student 1: name \"Christophe\" is "
+	    "roster: student 1 (number 7): name \"Christophe\" is "
 	    "longer than 9 bytes; kept as \"Christoph\"\n");
+}
+
+// A name is cut to nine bytes between characters, whole pairs of GBK
+// counted from the start of the name.
+TEST_F(RosterRead, CutsALongNameBetweenCharacters)
+{
+	const std::string zhang = "\xd5\xc5", li = "\xc0\xee",
+			  wang = "\xcd\xf5", zhao = "\xd5\xd4";
+	const struct {
+		const char *what;
+		std::string name;
+		std::string kept;
+	} cases[] = {
+	    {"nine bytes fit", "ABCDEFGHI", "ABCDEFGHI"},
+	    {"ten bytes are cut to nine", "ABCDEFGHIJ", "ABCDEFGHI"},
+	    {"a huge name is streamed past", std::string(1 << 20, 'x'),
+		"xxxxxxxxx"},
+	    {"GBK: four characters and a letter fit",
+		zhang + li + wang + zhao + "A", zhang + li + wang + zhao + "A"},
+	    {"GBK: five characters keep four", zhang + li + wang + zhao + zhang,
+		zhang + li + wang + zhao},
+	    {"GBK: a character across the ninth byte is dropped whole",
+		"ABCDEFGH" + zhang, "ABCDEFGH"},
+	    {"GBK: pairs are counted from the start",
+		"A" + std::string(9, '\x81'), "A" + std::string(8, '\x81')},
+	    {"GBK: an odd lead byte before the cut",
+		"AB" + std::string(9, '\x81'), "AB" + std::string(6, '\x81')},
+	    {"a trailing lead byte in a short name is kept", "AB\x81",
+		"AB\x81"},
+	    {"GBK: 0x80 leads no pair", "AB" + std::string(8, '\x80'),
+		"AB" + std::string(7, '\x80')},
+	    {"GBK: 0xfe leads a pair", "ABCDEFGH\xfe\x40", "ABCDEFGH"},
+	    {"GBK: 0xff leads no pair", "AB" + std::string(8, '\xff'),
+		"AB" + std::string(7, '\xff')},
+	};
+	for (const auto &c : cases) {
+		ASSERT_TRUE(read("1 1 " + c.name + " 1 2 3")) << c.what;
+		EXPECT_EQ(std::string(s[0].name), c.kept) << c.what;
+	}
+}
+
+// A name's warning is given only for a record in the report: the record
+// an error stops in is not, whatever was said of it.
+TEST_F(RosterRead, SaysNothingOfTheNameOfARecordItDrops)
+{
+	EXPECT_FALSE(read("2\n1 Ann 1 2 3\n101 Christophe 90 85\n"));
+	EXPECT_EQ(Count, 1);
+	EXPECT_EQ(err.text(),
+	    "roster: student 2 (number 101): expected the English mark, "
+	    "found end of input\n");
+}
+
+// A mark is a whole number: anything glued to it stops the roster at that
+// student and field, whichever field it is.
+TEST_F(RosterRead, AMarkThatIsNotWholeStopsAtItsOwnField)
+{
+	EXPECT_FALSE(read("2\n1 A 90 85.5 77\n2 B 1 1 1\n"));
+	EXPECT_EQ(Count, 0);
+	EXPECT_EQ(err.text(),
+	    "roster: student 1 (number 1): the math mark is not a whole "
+	    "number: \"85.5\"\n");
+}
+
+// A student number given twice is said of, naming both students; both
+// records stay in the report.
+TEST_F(RosterRead, SaysWhichStudentsShareANumber)
+{
+	EXPECT_TRUE(read("4\n101 Ann 1 2 3\n102 Ben 1 2 3\n101 Ann 1 2 3\n"
+			 "101 Eve 1 2 3\n"));
+	EXPECT_EQ(Count, 4);
+	EXPECT_EQ(err.text(),
+	    "roster: student 3 (number 101): the same number as student 1; "
+	    "both are in the report\n"
+	    "roster: student 4 (number 101): the same number as student 1; "
+	    "both are in the report\n");
 }
 
 // Each roster decides its own encoding, though one process reads many (as
@@ -358,7 +224,7 @@ TEST_F(RosterRead, StopsAtAReadThatFails)
 		failing_stream in(c.input);
 		Count = 7;
 		EXPECT_FALSE(read_roster(in.get(), o.get(), e.get(), s,
-		    input_kind::waits))
+		    input_source::pipe))
 		    << c.input;
 		EXPECT_EQ(Count, c.count) << c.input;
 		EXPECT_EQ(o.text(), c.out) << c.input;
@@ -377,15 +243,25 @@ TEST_F(RosterRead, SaysWhenAFileGoesOnPastTheCount)
 		std::string warning;
 	} cases[] = {
 	    {"2 1 A 1 2 3 2 B 4 5 6 3 C 7 8 9", true,
-		"roster: the count is 2; the input after student 2 was not "
-		"read\n"},
-	    {"1 1 A 1 2 3.5", true,
-		"roster: the count is 1; the input after student 1 was not "
-		"read\n"},
+		"roster: the count is 2; the input after student 2, from "
+		"\"3\" on, was not read\n"},
+	    // A total column left in: the first token left is the total.
+	    {"1 101 Ann 90 85 77 252\n102 Ben 60 70 81", true,
+		"roster: the count is 1; the input after student 1, from "
+		"\"252\" on, was not read\n"},
 	    {"0 1 A 1 2 3", true,
-		"roster: the count is 0; the input after it was not read\n"},
+		"roster: the count is 0; the input after it, from \"1\" on, "
+		"was not read\n"},
 	    {"-4 x", true,
-		"roster: the count is -4; the input after it was not read\n"},
+		"roster: the count is -4; the input after it, from \"x\" on, "
+		"was not read\n"},
+	    {"1 1 A 1 2 3\n\x1a", true, ""},
+	    {"1 1 A 1 2 3\n\x1a"
+	     "2 B",
+		true,
+		"roster: the count is 1; the input after student 1, from "
+		"\"\\x1a"
+		"2\" on, was not read\n"},
 	    {"1 1 A 1 2 3 \t\r\n\v\f ", true, ""},
 	    {"1 1 A 1 2 3", true, ""},
 	    {"2 1 A 1 x 3 2 B 4 5 6", false, ""},
@@ -395,33 +271,34 @@ TEST_F(RosterRead, SaysWhenAFileGoesOnPastTheCount)
 		output_stream e;
 		input_stream in(c.input);
 		EXPECT_EQ(read_roster(in.get(), out.get(), e.get(), s,
-			      input_kind::file),
+			      input_source::file),
 		    c.whole)
 		    << c.input;
 		const std::string before = e.text();
-		EXPECT_TRUE(check_rest(in.get(), e.get())) << c.input;
+		EXPECT_TRUE(check_rest(e.get())) << c.input;
 		EXPECT_EQ(e.text(), before + c.warning) << c.input;
 	}
 }
 
-// Input that may wait for more is never read past the records: there the
-// program would wait for what comes next.
+// Input that may wait for more is never read past the records but for the
+// white space that ends the last mark: there the program would wait for
+// what comes next.
 TEST_F(RosterRead, ReadsNothingPastTheRecordsOfInputThatWaits)
 {
 	input_stream in("1 1 A 1 2 3 2 B 4 5 6");
 	ASSERT_TRUE(
-	    read_roster(in.get(), out.get(), err.get(), s, input_kind::waits));
-	EXPECT_TRUE(check_rest(in.get(), err.get()));
+	    read_roster(in.get(), out.get(), err.get(), s, input_source::pipe));
+	EXPECT_TRUE(check_rest(err.get()));
 	EXPECT_EQ(err.text(), "");
-	EXPECT_EQ(next_token(in.get()), "2");
+	EXPECT_EQ(std::getc(in.get()), '2');
 }
 
 TEST_F(RosterRead, AReadThatFailsPastTheRecordsOfAFileIsAReadError)
 {
 	failing_stream in("1 1 A 1 2 3\n ");
 	ASSERT_TRUE(
-	    read_roster(in.get(), out.get(), err.get(), s, input_kind::file));
-	EXPECT_FALSE(check_rest(in.get(), err.get()));
+	    read_roster(in.get(), out.get(), err.get(), s, input_source::file));
+	EXPECT_FALSE(check_rest(err.get()));
 	EXPECT_EQ(err.text(), read_error);
 }
 

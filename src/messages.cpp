@@ -1,0 +1,191 @@
+#include "messages.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr long no_code_point = -1;
+
+long
+utf8_code_point(const char *b, std::size_t n)
+{
+	const auto byte = [b](std::size_t i) {
+		return static_cast<long>(static_cast<unsigned char>(b[i]));
+	};
+	static const long lead_bits[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+	long cp = byte(0) & lead_bits[n];
+	for (std::size_t i = 1; i < n; ++i)
+		cp = (cp << 6) | (byte(i) & 0x3f);
+	return cp;
+}
+
+// GB18030's characters of four bytes run in order through the code points
+// they stand for, in ranges; these are the ranges of the characters that
+// messages must not pass on as they are: C1 controls and the characters
+// that show as nothing or as a blank.
+struct gb18030_run {
+	long code_point;
+	long index; // of the first one's four bytes, counted from 81 30 81 30
+	long count;
+};
+constexpr gb18030_run unseen_runs[] = {{0x80, 0, 33}, {0xad, 42, 1},
+    {0x34f, 675, 1}, {0x61c, 1278, 1}, {0x115f, 4161, 2}, {0x17b4, 5782, 2},
+    {0x180e, 5872, 1}, {0x2000, 7906, 16}, {0x2028, 7935, 8},
+    {0x205f, 7985, 17}, {0x3164, 11794, 1}, {0xfe00, 39060, 16},
+    {0xfeff, 39263, 1}, {0xffa0, 39330, 1}};
+
+// The code point of a GB18030 character, where it is one of those above
+// or the ideographic space (a1 a1); no_code_point for any other.
+long
+gb18030_code_point(const char *b, std::size_t n)
+{
+	const auto byte = [b](std::size_t i) {
+		return static_cast<long>(static_cast<unsigned char>(b[i]));
+	};
+	if (n == 2)
+		return byte(0) == 0xa1 && byte(1) == 0xa1 ? 0x3000 :
+							    no_code_point;
+	if (n != 4)
+		return no_code_point;
+	const long index = (byte(0) - 0x81) * 12600 + (byte(1) - 0x30) * 1260 +
+	    (byte(2) - 0x81) * 10 + (byte(3) - 0x30);
+	for (const gb18030_run &run : unseen_runs)
+		if (index >= run.index && index < run.index + run.count)
+			return run.code_point + index - run.index;
+	return no_code_point;
+}
+
+// The code point of the character b[0..n) of cs, where it can be known.
+long
+code_point(const charset &cs, const char *b, std::size_t n)
+{
+	using kind = charset::kind;
+	const bool code_page = cs.is == kind::code_page;
+	if (cs.is == kind::utf8 ||
+	    (code_page && cs.cp.number == utf8_code_page))
+		return utf8_code_point(b, n);
+	if (cs.is == kind::gb18030 || cs.is == kind::none ||
+	    (code_page &&
+		(cs.cp.number == gbk_code_page ||
+		    cs.cp.number == gb18030_code_page)))
+		return gb18030_code_point(b, n);
+#ifndef _WIN32
+	if (cs.is == kind::locale) {
+		// The C library's wide characters are code points (glibc's,
+		// and every one with __STDC_ISO_10646__).
+		std::mbstate_t state{};
+		wchar_t wide = 0;
+		return std::mbrtowc(&wide, b, n, &state) == n ?
+		    static_cast<long>(wide) :
+		    no_code_point;
+	}
+#endif
+	return no_code_point;
+}
+
+bool
+is_c1(long cp)
+{
+	return cp >= 0x80 && cp <= 0x9f;
+}
+
+// A character that shows as nothing or as a blank, which the teacher
+// could not find in her roster by looking.
+bool
+is_unseen(long cp)
+{
+	if (cp == 0xa0 || cp == 0xad || cp == 0x34f || cp == 0x61c ||
+	    cp == 0x115f || cp == 0x1160 || cp == 0x17b4 || cp == 0x17b5 ||
+	    cp == 0x180e || cp == 0x3000 || cp == 0x3164 || cp == 0xfeff ||
+	    cp == 0xffa0)
+		return true;
+	return (cp >= 0x2000 && cp <= 0x200f) ||
+	    (cp >= 0x2028 && cp <= 0x202f) || (cp >= 0x205f && cp <= 0x206f) ||
+	    (cp >= 0xfe00 && cp <= 0xfe0f);
+}
+
+void
+add_escaped(text_line *l, const char *b, std::size_t n)
+{
+	for (std::size_t i = 0; i < n; ++i)
+		add_format(l, "\\x%02x", static_cast<unsigned char>(b[i]));
+}
+
+// Whether the terminal would take a byte of b[0..n) as a control.
+bool
+has_control_byte(const char *b, std::size_t n)
+{
+	for (std::size_t i = 0; i < n; ++i) {
+		const auto c = static_cast<unsigned char>(b[i]);
+		if (c >= 0x80 && is_control_byte(c))
+			return true;
+	}
+	return false;
+}
+
+void
+add_character(text_line *l, const char *b, std::size_t n, const charset &cs)
+{
+	const auto first = static_cast<unsigned char>(b[0]);
+	if (n == 1 && first < 0x80) {
+		if (first < 0x20 || first == 0x7f) {
+			add_escaped(l, b, 1);
+			return;
+		}
+		if (first == '"' || first == '\\')
+			add(l, "\\");
+		add(l, b, 1);
+		return;
+	}
+	const long cp = code_point(cs, b, n);
+	if (cp == 0xfeff) {
+		add(l, "<BOM>");
+	} else if (is_unseen(cp)) {
+		add_format(l, "<U+%04lX>", cp);
+	} else if (is_c1(cp) || has_control_byte(b, n)) {
+		add_escaped(l, b, n);
+	} else {
+		add(l, b, n);
+	}
+}
+
+} // namespace
+
+text_line
+message(const about &who)
+{
+	text_line l;
+	add(&l, "roster: ");
+	if (who.student > 0 && who.numbered)
+		add_format(&l, "student %d (number %d): ", who.student,
+		    who.number);
+	else if (who.student > 0)
+		add_format(&l, "student %d: ", who.student);
+	return l;
+}
+
+void
+add_quoted(text_line *l, const char *b, std::size_t len, bool more,
+    const charset &cs)
+{
+	// Where nothing is decided, bytes are taken as GB18030's whole
+	// characters, and any other byte is none.
+	const charset walk = cs.is == charset::kind::none ?
+	    charset{charset::kind::gb18030} :
+	    cs;
+	add(l, "\"");
+	std::size_t i = 0;
+	while (i < len) {
+		const std::size_t n = character_length(walk, b + i, len - i);
+		if (n == incomplete && more)
+			break;
+		if (n == invalid || n == incomplete || n == 0) {
+			add_escaped(l, b + i, 1);
+			++i;
+			continue;
+		}
+		add_character(l, b + i, n, walk);
+		i += n;
+	}
+	add(l, more ? "\"..." : "\"");
+}

@@ -1,0 +1,68 @@
+// The tokenizer: the input's bytes as the tokens of a roster, white space
+// between them, a byte order mark before them, and numbers read out of
+// them.  It knows nothing of students or fields: what a token is for,
+// and what to say of one that is wrong, is the dialogue's.
+#ifndef TOKENS_H
+#define TOKENS_H
+
+#include <cstddef>
+#include <cstdio>
+
+// The input a roster is read from, with the bytes given back to it: at
+// most two, a byte glued to a student number and one looked past.
+struct token_input {
+	std::FILE *in;
+	int held[2];
+	int count = 0;
+};
+
+// The result of one scan.
+enum class scan_status {
+	ok,
+	end,          // end of input before the token began
+	read_error,   // the input could not be read; the errno is kept
+	not_number,   // a number was due and the token is not one
+	not_whole,    // a number with more glued to it (77.5, 85-90)
+	out_of_range, // the number does not fit in 32 bits
+	nul,          // the token holds a NUL byte
+	utf16,        // the input starts with a UTF-16 byte order mark
+};
+
+// The first bytes of the token a scan met, kept for messages, so that a
+// huge token is streamed past, never held.
+struct token {
+	char bytes[32];
+	std::size_t len;
+	bool more; // the token went on past what bytes holds
+	bool nul;  // a NUL byte is among the bytes kept
+	int error; // errno of a read error
+};
+
+// The six bytes that separate tokens; no other byte does, whatever the
+// locale says.
+inline bool
+is_space(int c)
+{
+	return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Reads past a UTF-8 byte order mark at the start of the input, which
+// some editors save and which is no token, and sets *utf8; reads nothing
+// if the input starts otherwise.  Returns ok then; utf16 for a UTF-16
+// mark, after which nothing is read; not_number, with seen holding the
+// token, for bytes that start a mark but are none, which the count would
+// fail on as well; and read_error for a read that failed.
+scan_status skip_byte_order_mark(token_input *in, token *seen, bool *utf8);
+
+// Skips white space, then reads an optional sign and a run of decimal
+// digits into *value.  A number that must be whole ends at white space or
+// at the end of the input: anything glued to it makes it not_whole, and
+// the whole token is seen.  Otherwise a byte glued to it (12Ann) is left
+// for the next scan.  On a failure, seen holds the start of the token.
+scan_status scan_number(token_input *in, int *value, token *seen, bool whole);
+
+// Skips white space, then reads one token of any other bytes, however
+// long, keeping its start in seen.  Returns ok, end, nul or read_error.
+scan_status scan_token(token_input *in, token *seen);
+
+#endif
