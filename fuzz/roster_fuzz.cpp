@@ -56,7 +56,6 @@ check_records(const student *s)
 		const char *name = s[i].name;
 		const void *end = std::memchr(name, '\0', sizeof s[i].name);
 		check(end != nullptr, "a name is not zero-terminated");
-		// A NUL byte typed in a name ends it early, as %s would.
 		const std::size_t len = std::strlen(name);
 		for (std::size_t k = 0; k < len; ++k)
 			check(!is_space(name[k]), "a name holds white space");
@@ -103,9 +102,9 @@ check_report(const char *out, std::size_t len)
 
 // Every message is one line starting "roster: " with no control byte in
 // it, and short whatever the input.  Returns whether any message says the
-// input was bad rather than only warning of a cut name or of input past
-// the records the count asks for, which comes last, after a roster read
-// whole.
+// input was bad rather than only warning of a cut name, of a student
+// number given twice, or of input past the records the count asks for,
+// which comes last, after a roster read whole.
 bool
 check_messages(const char *err, std::size_t len)
 {
@@ -118,7 +117,7 @@ check_messages(const char *err, std::size_t len)
 		    std::memchr(line, '\n', len - start));
 		check(nl != nullptr, "a message ends mid-line");
 		const auto n = static_cast<std::size_t>(nl - line);
-		check(n <= 256, "a message longer than any token shown");
+		check(n <= 400, "a message longer than any token shown");
 		check(std::strncmp(line, "roster: ", 8) == 0,
 		    "a message without the program's name");
 		for (std::size_t k = 0; k < n; ++k) {
@@ -133,7 +132,8 @@ check_messages(const char *err, std::size_t len)
 			check(!failed, "unread input named after an error");
 			past_count = true;
 		} else if (text.find(" is longer than 9 bytes; kept as ") ==
-		    std::string_view::npos) {
+			std::string_view::npos &&
+		    !text.ends_with(" has the same number")) {
 			failed = true;
 		}
 		start += n + 1;
@@ -162,10 +162,11 @@ LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 	Count = -1;
 	// A buffer is all there, as a file is: what follows the records is
 	// looked at as the program looks at a file's.
-	const bool read_whole = read_roster(in, out, err, s, input_kind::file);
+	const bool read_whole = read_roster(in, out, err, s,
+	    input_source::file);
 	average(s);
 	write_report(out, s);
-	const bool rest_read = check_rest(in, err);
+	const bool rest_read = check_rest(err);
 	check(std::fclose(out) == 0 && std::fclose(err) == 0,
 	    "cannot close the streams");
 

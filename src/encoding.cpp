@@ -131,8 +131,10 @@ std::size_t
 locale_length(const char *b, std::size_t len)
 {
 	// Every encoding a locale may have starts each character afresh.
+	// (mbrtowc without a character to store is mbrlen, and the one the
+	// program already asks for.)
 	std::mbstate_t state{};
-	return std::mbrlen(b, len, &state);
+	return std::mbrtowc(nullptr, b, len, &state);
 }
 
 bool

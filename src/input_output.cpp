@@ -12,6 +12,19 @@ namespace {
 const char count_prompt[] = "please enter the number of the student:";
 const char record_prompt[] = "please enter the information of the student:";
 
+// What a field is called in a message, and whether its number must end
+// at white space (a mark, the count) or may have a name glued to it.
+struct field {
+	const char *called;
+	bool whole;
+};
+const field count_field{"the number of students", true};
+const field number_field{"the student number", false};
+const field name_field{"the name", false};
+const field computer_field{"the computer mark", true};
+const field math_field{"the math mark", true};
+const field english_field{"the English mark", true};
+
 // A long name, whose cut waits until the roster decides its encoding and
 // whose warning waits until its record is read whole.
 struct long_name {
@@ -31,26 +44,13 @@ struct roster_reading {
 	// What stopped the reading, said after what the records before it
 	// call for.
 	struct {
-		about who;
-		const char *field;
+		about who; // set once the reading stops
+		const field *in;
 		scan_status status;
 		token seen;
 	} failure{};
 };
 roster_reading now;
-
-// What a field is called in a message, and whether its number must end
-// at white space (a mark, the count) or may have a name glued to it.
-struct field {
-	const char *called;
-	bool whole;
-};
-const field count_field{"the number of students", true};
-const field number_field{"the student number", false};
-const field name_field{"the name", false};
-const field computer_field{"the computer mark", true};
-const field math_field{"the math mark", true};
-const field english_field{"the English mark", true};
 
 // Who a message about record i (from 0), or the roster (-1), is about.
 about
@@ -117,6 +117,13 @@ cut_waiting(std::FILE *err, student *s, int end)
 void
 warn_repeated_numbers(std::FILE *err, const student *s, int n)
 {
+	// Most rosters are in the order of their numbers, and then none is
+	// given twice.
+	int rising = 1;
+	while (rising < n && s[rising - 1].num < s[rising].num)
+		++rising;
+	if (rising >= n)
+		return;
 	for (int j = 1; j < n; ++j) {
 		int i = 0;
 		while (i < j && s[i].num != s[j].num)
@@ -124,9 +131,7 @@ warn_repeated_numbers(std::FILE *err, const student *s, int n)
 		if (i == j)
 			continue;
 		text_line l = message(about_record(s, j, true));
-		add_format(&l,
-		    "the same number as student %d; both are in the report\n",
-		    i + 1);
+		add_format(&l, "student %d has the same number\n", i + 1);
 		write_line(err, l);
 	}
 }
@@ -134,9 +139,9 @@ warn_repeated_numbers(std::FILE *err, const student *s, int n)
 // Keeps what the input failed on, to be said once the records before it
 // are.
 bool
-failed(const about &who, const field &f, scan_status status, const token &t)
+failed(const field &f, scan_status status, const token &t)
 {
-	now.failure = {who, f.called, status, t};
+	now.failure = {{}, &f, status, t};
 	return false;
 }
 
@@ -144,7 +149,8 @@ failed(const about &who, const field &f, scan_status status, const token &t)
 void
 report_failure(std::FILE *err)
 {
-	const auto &[who, called, status, t] = now.failure;
+	const auto &[who, f, status, t] = now.failure;
+	const char *called = f->called;
 	text_line l = message(who);
 	switch (status) {
 	case scan_status::read_error:
@@ -159,12 +165,8 @@ report_failure(std::FILE *err)
 		add_token(&l, t);
 		break;
 	case scan_status::nul:
-		add_format(&l, "%s holds a NUL byte: ", called);
+		add_format(&l, "%s holds a NUL byte, as in UTF-16: ", called);
 		add_token(&l, t);
-		add(&l,
-		    "; the input looks like UTF-16 text without its byte "
-		    "order mark: save it as UTF-8 or in the system's code "
-		    "page");
 		break;
 	default:
 		add_format(&l, "expected %s, found ", called);
@@ -177,13 +179,13 @@ report_failure(std::FILE *err)
 }
 
 bool
-read_number(const about &who, const field &f, int *value)
+read_number(const field &f, int *value)
 {
 	token t{};
 	const scan_status status = scan_number(&now.input, value, &t, f.whole);
 	if (status == scan_status::ok)
 		return true;
-	return failed(who, f, status, t);
+	return failed(f, status, t);
 }
 
 bool
@@ -192,9 +194,10 @@ read_name(student *s, int i)
 	token t{};
 	const scan_status status = scan_token(&now.input, &t);
 	if (status != scan_status::ok)
-		return failed(about_record(s, i, true), name_field, status, t);
+		return failed(name_field, status, t);
 	// A name of ASCII, as most are, says nothing of the encoding.
-	see_name(&now.text, t.bytes, t.len, t.more);
+	if (t.beyond_ascii)
+		see_name(&now.text, t.bytes, t.len, t.more);
 	if (store_name(s[i].name, t))
 		now.waiting[now.waiting_count++] = {i, t};
 	return true;
@@ -204,14 +207,10 @@ bool
 read_student(student *s, int i)
 {
 	student *rec = &s[i];
-	if (!read_number(about_record(s, i, false), number_field, &rec->num))
-		return false;
-	// From here on a message names the student by number too.
-	const about who = about_record(s, i, true);
-	return read_name(s, i) &&
-	    read_number(who, computer_field, &rec->computer) &&
-	    read_number(who, math_field, &rec->math) &&
-	    read_number(who, english_field, &rec->english);
+	return read_number(number_field, &rec->num) && read_name(s, i) &&
+	    read_number(computer_field, &rec->computer) &&
+	    read_number(math_field, &rec->math) &&
+	    read_number(english_field, &rec->english);
 }
 
 // Reads past a byte order mark; says what is wrong with one that is not
@@ -232,7 +231,7 @@ read_start(std::FILE *err)
 		write_line(err, l);
 		return false;
 	}
-	failed({}, count_field, status, t);
+	failed(count_field, status, t);
 	report_failure(err);
 	return false;
 }
@@ -242,7 +241,7 @@ read_start(std::FILE *err)
 bool
 read_count(std::FILE *err, int *n)
 {
-	if (!read_number({}, count_field, n)) {
+	if (!read_number(count_field, n)) {
 		report_failure(err);
 		return false;
 	}
@@ -324,9 +323,9 @@ check_typed_ahead(std::FILE *err)
 {
 	char typed[4096];
 	std::size_t len = 0;
-	while (now.input.count > 0)
-		typed[len++] = static_cast<char>(
-		    now.input.held[--now.input.count]);
+	if (now.input.left >= 0)
+		typed[len++] = static_cast<char>(now.input.left);
+	now.input.left = no_byte;
 	len += take_typed_ahead(typed + len, sizeof typed - len);
 	token t{};
 	if (first_token(typed, len, &t))
@@ -339,9 +338,14 @@ bool
 read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
     input_source from)
 {
-	now = roster_reading{};
-	now.input.in = in;
+	// Afresh, field by field: the long names are many and need no
+	// clearing.
+	now.input = {in};
 	now.from = from;
+	now.text = roster_text{};
+	now.waiting_count = 0;
+	now.count = 0;
+	now.whole = false;
 	prompt(count_prompt, out);
 	int n = 0;
 	if (!read_start(err) || !read_count(err, &n)) {
@@ -354,8 +358,9 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 	while (i < n && read_student(s, i)) {
 		++i;
 		// Where the encoding is certain, a long name is said of as
-		// soon as its record is whole.
-		if (!cut_waits(&now.text))
+		// soon as its record is whole.  (Asked only of a long name:
+		// the encoding costs reading the locale.)
+		if (now.waiting_count > 0 && !cut_waits(&now.text))
 			cut_waiting(err, s, i);
 	}
 	// Only records read whole are in use; a count of 0 or below asks
@@ -363,8 +368,13 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 	Count = i;
 	now.whole = i >= n;
 	finish_records(err, s, i);
-	if (!now.whole)
+	if (!now.whole) {
+		// The student the reading stopped at, by number too once it
+		// was read.
+		now.failure.who = about_record(s, i,
+		    now.failure.in != &number_field);
 		report_failure(err);
+	}
 	return now.whole;
 }
 
@@ -380,7 +390,7 @@ check_rest(std::FILE *err)
 	token t{};
 	const scan_status status = scan_token(&now.input, &t);
 	if (status == scan_status::read_error) {
-		failed({}, count_field, status, t);
+		failed(count_field, status, t);
 		report_failure(err);
 		return false;
 	}
@@ -395,7 +405,11 @@ write_report(std::FILE *out, const student *s)
 	for (int i = 0; i < Count; ++i) {
 		const char *name = s[i].name;
 		text_line l;
-		l.in = text_charset(&now.text, name, std::strlen(name), false);
+		// A name of ASCII, as most are, is the same in any encoding,
+		// and asking would cost reading the locale.
+		if (now.text.names > 0 && !is_ascii(name, std::strlen(name)))
+			l.in = text_charset(&now.text, name, std::strlen(name),
+			    false);
 		add_format(&l, "%d\t%s\t%d\t%d\t%d\t%.2f\n", s[i].num, name,
 		    s[i].computer, s[i].math, s[i].english, s[i].avg);
 		write_line(out, l);

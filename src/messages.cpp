@@ -137,12 +137,27 @@ add_character(text_line *l, const char *b, std::size_t n, const charset &cs)
 		add(l, b, 1);
 		return;
 	}
+	// Bytes the terminal would take as controls, in whatever character
+	// they are, are shown a byte at a time: those bytes escaped, the rest
+	// (a trail byte in ASCII) as they are.
+	if (has_control_byte(b, n)) {
+		for (std::size_t i = 0; i < n; ++i) {
+			const auto c = static_cast<unsigned char>(b[i]);
+			if (c < 0x80)
+				add_character(l, b + i, 1, cs);
+			else if (is_control_byte(c))
+				add_escaped(l, b + i, 1);
+			else
+				add(l, b + i, 1);
+		}
+		return;
+	}
 	const long cp = code_point(cs, b, n);
 	if (cp == 0xfeff) {
 		add(l, "<BOM>");
 	} else if (is_unseen(cp)) {
 		add_format(l, "<U+%04lX>", cp);
-	} else if (is_c1(cp) || has_control_byte(b, n)) {
+	} else if (is_c1(cp)) {
 		add_escaped(l, b, n);
 	} else {
 		add(l, b, n);

@@ -29,15 +29,6 @@ valid_in(const charset &cs, const char *b, std::size_t len, bool more)
 	return cut_in(cs, b, len, len, more) != invalid;
 }
 
-bool
-is_ascii(const char *b, std::size_t len)
-{
-	for (std::size_t i = 0; i < len; ++i)
-		if (static_cast<unsigned char>(b[i]) >= 0x80)
-			return false;
-	return true;
-}
-
 // An encoding and how many of the roster's names are valid in it.
 struct candidate {
 	charset cs;
@@ -78,6 +69,15 @@ character_length(const charset &cs, const char *b, std::size_t len)
 	default:
 		return any_bytes_length(b, len);
 	}
+}
+
+bool
+is_ascii(const char *b, std::size_t len)
+{
+	for (std::size_t i = 0; i < len; ++i)
+		if (static_cast<unsigned char>(b[i]) >= 0x80)
+			return false;
+	return true;
 }
 
 unsigned

@@ -76,8 +76,11 @@ struct roster_text {
 	int in_gb18030 = 0;
 };
 
+// Whether b[0..len) is ASCII, which is the same text in every encoding.
+bool is_ascii(const char *b, std::size_t len);
+
 // Adds a name, or its start b[0..len) where more says it goes on, to what
-// the roster's names said.
+// the roster's names said.  A name of ASCII, as most are, says nothing.
 void see_name(roster_text *r, const char *b, std::size_t len, bool more);
 
 // The roster's encoding, from what it said so far.  none: nothing decided.

@@ -11,10 +11,13 @@ namespace {
 int write_errors[3];
 
 int *
-write_error_slot(std::FILE *stream)
+write_error_slot(const std::FILE *stream)
 {
-	const int fd = fileno(stream);
-	return fd >= 0 && fd < 3 ? &write_errors[fd] : nullptr;
+	if (stream == stdout)
+		return &write_errors[1];
+	if (stream == stderr)
+		return &write_errors[2];
+	return nullptr;
 }
 
 } // namespace
@@ -70,18 +73,18 @@ write_error_of(std::FILE *stream)
 }
 
 int
-flush_stream(std::FILE *stream, int earlier)
+flush_stream(std::FILE *stream)
 {
-	// A write that failed earlier left the stream's error flag; the flush
-	// writes out what is still buffered, or fails with an errno of its
-	// own.  The first failure is the one named.
-	const bool failed_before = std::ferror(stream) != 0;
-	// Where the error flag was set by a write not seen failing (no line
+	// A write that failed earlier left the stream's error flag, and its
+	// cause was remembered; the flush writes out what is still buffered,
+	// or fails with a cause of its own.  The first failure is the one
+	// named.  Where the flag was set by a write not seen failing (no line
 	// is written any other way), errno still holds its cause.
 	const int unseen = errno;
-	if (std::fflush(stream) != 0 && earlier == 0 && !failed_before)
-		return errno;
-	if (earlier != 0)
-		return earlier;
-	return failed_before ? (unseen != 0 ? unseen : EIO) : 0;
+	const bool failed_before = stream_failed(stream);
+	if (std::fflush(stream) != 0)
+		remember_write_error(stream, errno);
+	if (failed_before)
+		remember_write_error(stream, unseen != 0 ? unseen : EIO);
+	return write_error_of(stream);
 }

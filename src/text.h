@@ -17,14 +17,23 @@
 enum class input_source { terminal, pipe, file };
 input_source standard_input();
 
-// The input as the reader takes it: its next byte or EOF, and whether a
-// read failed (errno then says why).  On Windows standard input is read in
+// The input as the reader takes it: its next byte or EOF, the byte just
+// read put back (one at most), and whether a read failed (errno then says
+// why).  On Windows standard input is read in
 // binary mode, as on every other system, and a console as the characters
 // typed (text_windows.cpp); everywhere else the C library reads the bytes,
 // inline, since the reader takes one at a time.
 #if defined(_WIN32)
 int next_byte(std::FILE *in);
+void put_back(int c, std::FILE *in);
 bool read_failed(std::FILE *in);
+
+// Whether a stream's error flag is set.
+inline bool
+stream_failed(std::FILE *stream)
+{
+	return std::ferror(stream) != 0;
+}
 
 // Turns units[0..n), characters typed at a console, into bytes of code
 // page cp in out[0..room).  Returns how many bytes it wrote, or invalid
@@ -41,10 +50,24 @@ next_byte(std::FILE *in)
 	return getc_unlocked(in);
 }
 
+inline void
+put_back(int c, std::FILE *in)
+{
+	std::ungetc(c, in);
+}
+
+// Whether a stream's error flag is set: glibc's look at the flag, inline,
+// which spares the program an import of the C library.
+inline bool
+stream_failed(std::FILE *stream)
+{
+	return ferror_unlocked(stream) != 0;
+}
+
 inline bool
 read_failed(std::FILE *in)
 {
-	return std::ferror(in) != 0;
+	return stream_failed(in);
 }
 #endif
 
@@ -97,12 +120,12 @@ bool is_control_byte(unsigned char byte);
 void keep_own_window();
 
 // The common part of flush_lines: flushes what the C library buffers, and
-// says which write failed first, given the errno of a failure the platform
-// saw before (0 for none).
-int flush_stream(std::FILE *stream, int earlier);
+// says which write failed first, as flush_lines does.
+int flush_stream(std::FILE *stream);
 
 // Remembers the errno of a write to stream that failed, the first one of
-// each standard stream; the errno remembered for stream, or 0.
+// standard output and of standard error; the errno remembered for stream,
+// or 0.
 void remember_write_error(std::FILE *stream, int error);
 int write_error_of(std::FILE *stream);
 

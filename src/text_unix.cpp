@@ -4,7 +4,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <cwchar>
-#include <cwctype>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,20 +12,25 @@
 
 namespace {
 
+// What the run learns of its system once: what standard input is, and
+// the locale's answer.  (Plain values, not statics in functions, whose
+// guards would load the C++ runtime library.)
+struct run_facts {
+	bool input_known = false;
+	input_source input = input_source::pipe;
+	bool system_known = false;
+	system_charset system;
+};
+run_facts facts;
+
 input_source
 input_now()
 {
 	struct stat st {};
 	if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode))
 		return input_source::file;
-	if (isatty(STDIN_FILENO) != 0) {
-		// Unbuffered, so that what is typed ahead of the program's
-		// reading stays with the terminal, which says how much of it
-		// is whole lines (take_typed_ahead); typing is slow enough.
-		std::setvbuf(stdin, nullptr, _IONBF, 0);
-		return input_source::terminal;
-	}
-	return input_source::pipe;
+	return isatty(STDIN_FILENO) != 0 ? input_source::terminal :
+					   input_source::pipe;
 }
 
 system_charset
@@ -45,14 +49,17 @@ system_now()
 	    standard_input() == input_source::terminal};
 }
 
-// Whether the terminal has whole lines typed ahead, and how many bytes.
-std::size_t
-typed_ready()
+// Whether bytes typed ahead wait: read by the C library into its buffer
+// and not yet taken (the rest of a pasted line, as glibc counts it), or
+// whole lines that the terminal holds, which it counts in line mode.  A
+// line not yet ended is not counted: a read of it would wait.
+bool
+typed_waits()
 {
+	if (stdin->_IO_read_ptr < stdin->_IO_read_end)
+		return true;
 	int ready = 0;
-	if (ioctl(STDIN_FILENO, FIONREAD, &ready) != 0 || ready <= 0)
-		return 0;
-	return static_cast<std::size_t>(ready);
+	return ioctl(STDIN_FILENO, FIONREAD, &ready) == 0 && ready > 0;
 }
 
 } // namespace
@@ -60,15 +67,21 @@ typed_ready()
 input_source
 standard_input()
 {
-	static const input_source source = input_now();
-	return source;
+	if (!facts.input_known) {
+		facts.input = input_now();
+		facts.input_known = true;
+	}
+	return facts.input;
 }
 
 system_charset
 system_says()
 {
-	static const system_charset system = system_now();
-	return system;
+	if (!facts.system_known) {
+		facts.system = system_now();
+		facts.system_known = true;
+	}
+	return facts.system;
 }
 
 std::size_t
@@ -76,22 +89,17 @@ take_typed_ahead(char *out, std::size_t room)
 {
 	if (standard_input() != input_source::terminal)
 		return 0;
-	// In line mode the terminal counts only whole lines, and a read
-	// gives one of them at a time: neither ever waits.  What does not fit
-	// in out is taken all the same, so that none of it reaches the shell.
+	// A byte at a time through the C library, whose buffer may hold the
+	// rest of a pasted line; a read of the terminal gives one whole line
+	// and never waits while one is counted.  What does not fit in out is
+	// taken all the same, so that none of it reaches the shell.
 	std::size_t kept = 0;
-	char rest[256];
-	for (std::size_t ready = typed_ready(); ready > 0;
-	     ready = typed_ready()) {
-		char *into = kept < room ? out + kept : rest;
-		const std::size_t space = kept < room ? room - kept :
-							sizeof rest;
-		const ssize_t got = read(STDIN_FILENO, into,
-		    ready < space ? ready : space);
-		if (got <= 0)
+	while (typed_waits()) {
+		const int c = next_byte(stdin);
+		if (c == EOF)
 			break;
 		if (kept < room)
-			kept += static_cast<std::size_t>(got);
+			out[kept++] = static_cast<char>(c);
 	}
 	return kept;
 }
@@ -100,14 +108,15 @@ void
 write_line(std::FILE *stream, const text_line &l)
 {
 	// The program's only thread writes: the stream's lock buys nothing.
-	if (fwrite_unlocked(l.bytes, 1, l.len, stream) != l.len)
+	fwrite_unlocked(l.bytes, 1, l.len, stream);
+	if (stream_failed(stream))
 		remember_write_error(stream, errno);
 }
 
 int
 flush_lines(std::FILE *stream)
 {
-	return flush_stream(stream, write_error_of(stream));
+	return flush_stream(stream);
 }
 
 bool
@@ -116,11 +125,14 @@ is_control_byte(unsigned char byte)
 	static_cast<void>(system_says()); // the locale, set
 	if (MB_CUR_MAX != 1)
 		return false;
+	// The C1 controls, U+0080 to U+009F, where the locale's character set
+	// has them (ISO 8859); the C library's wide characters are code
+	// points.
 	const auto c = static_cast<char>(byte);
 	std::mbstate_t state{};
 	wchar_t wide = 0;
-	const std::size_t n = std::mbrtowc(&wide, &c, 1, &state);
-	return n == 1 && std::iswcntrl(static_cast<std::wint_t>(wide)) != 0;
+	return std::mbrtowc(&wide, &c, 1, &state) == 1 && wide >= 0x80 &&
+	    wide <= 0x9f;
 }
 
 void

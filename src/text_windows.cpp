@@ -311,6 +311,15 @@ next_byte(std::FILE *in)
 	return static_cast<unsigned char>(typed_in.bytes[typed_in.at++]);
 }
 
+void
+put_back(int c, std::FILE *in)
+{
+	if (reads_console(in))
+		--typed_in.at; // the byte just read is still there
+	else
+		std::ungetc(c, in);
+}
+
 std::size_t
 take_typed_ahead(char *out, std::size_t room)
 {
@@ -358,7 +367,7 @@ write_line(std::FILE *stream, const text_line &l)
 int
 flush_lines(std::FILE *stream)
 {
-	return flush_stream(stream, write_error_of(stream));
+	return flush_stream(stream);
 }
 
 bool

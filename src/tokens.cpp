@@ -13,56 +13,70 @@ namespace {
 // Ctrl-Z, which old Windows programs put at the end of a text file.
 constexpr int end_of_file_mark = 0x1a;
 
+// The byte a scan before left for the next: a Ctrl-Z byte glued to a
+// student number, the byte after which is put back already.
 int
-next(token_input *in)
+take_left(token_input *in)
 {
-	if (in->count > 0)
-		return in->held[--in->count];
-	return next_byte(in->in);
+	const int c = in->left;
+	in->left = no_byte;
+	return c;
 }
 
-void
-give_back(token_input *in, int c)
+// What a Ctrl-Z byte just read is: the very last byte of the input is the
+// old end-of-file mark and means nothing, so EOF; anywhere else it is a
+// byte like any other, on every system alike, and the byte after it is
+// put back.
+[[gnu::noinline]] int
+after_end_of_file_mark(token_input *in)
 {
-	in->held[in->count++] = c;
-}
-
-// The next byte.  A Ctrl-Z that is the very last byte of the input is the
-// old end-of-file mark and means nothing; anywhere else it is a byte like
-// any other, on every system alike.
-int
-take(token_input *in)
-{
-	const int c = next(in);
-	if (c != end_of_file_mark)
-		return c;
-	const int after = next(in);
+	const int after = next_byte(in->in);
 	if (after == EOF && !read_failed(in->in))
 		return EOF;
 	if (after != EOF)
-		give_back(in, after);
-	return c;
+		put_back(after, in->in);
+	return end_of_file_mark;
 }
 
+// The next byte inside a token, where a Ctrl-Z byte may end the input.
 int
+take(token_input *in)
+{
+	const int c = next_byte(in->in);
+	return c != end_of_file_mark ? c : after_end_of_file_mark(in);
+}
+
+// Skips white space; returns the byte after it, which may be a Ctrl-Z
+// byte that ends the input, for the scan to look at where a token could
+// not start with it anyway.  Inline, as the reading of the bytes in a
+// token, since every byte of white space passes here.
+[[gnu::always_inline]] inline int
 skip_space(token_input *in)
 {
-	int c = 0;
-	do
-		c = take(in);
-	while (is_space(c));
+	std::FILE *const from = in->in;
+	int c = next_byte(from);
+	while (is_space(c))
+		c = next_byte(from);
 	return c;
 }
 
+// Keeps a byte of a token, as far as a message shows it.
+void
+keep_byte(token *t, int c)
+{
+	if (t->len < sizeof t->bytes)
+		t->bytes[t->len++] = static_cast<char>(c);
+	else
+		t->more = true;
+}
+
+// keep_byte for a byte that may be NUL, which is noted wherever it comes.
 void
 keep(token *t, int c)
 {
 	if (c == 0)
 		t->nul = true;
-	if (t->len < sizeof t->bytes)
-		t->bytes[t->len++] = static_cast<char>(c);
-	else
-		t->more = true;
+	keep_byte(t, c);
 }
 
 // Whether c, the byte a scan stopped at, is a read that failed, which is
@@ -115,18 +129,47 @@ failed_token(int c, token_input *in, token *seen, scan_status status)
 	return ending(c, in, seen, status);
 }
 
+// Keeps the digits of a number read so far, which were counted rather than
+// kept, since most numbers are read well and no message shows them: digits
+// of them, the last magnitude, after leading zeros.
+void
+keep_digits(token *seen, std::size_t digits, std::int64_t magnitude)
+{
+	char reversed[20];
+	std::size_t n = 0;
+	for (; magnitude > 0; magnitude /= 10)
+		reversed[n++] = static_cast<char>('0' + magnitude % 10);
+	for (std::size_t zeros = digits - n; zeros > 0; --zeros)
+		keep_byte(seen, '0');
+	while (n > 0)
+		keep_byte(seen, reversed[--n]);
+}
+
+// A number past the 32-bit range, its digits so far in seen: the rest of
+// its token is read as far as a message shows it.
+scan_status
+out_of_range(token_input *in, token *seen)
+{
+	int c = 0;
+	do
+		c = take(in);
+	while (is_digit(c) && (keep_byte(seen, c), !seen->more));
+	return failed_token(c, in, seen, scan_status::out_of_range);
+}
+
 } // namespace
 
 scan_status
 skip_byte_order_mark(token_input *in, token *seen, bool *utf8)
 {
-	*seen = token{};
 	*utf8 = false;
-	int c = take(in);
+	int c = next_byte(in->in);
 	const char *mark = nullptr;
+	std::size_t size = 2;
 	switch (c) {
 	case 0xef:
 		mark = "\xef\xbb\xbf";
+		size = 3;
 		break;
 	case 0xff:
 		mark = "\xff\xfe";
@@ -135,13 +178,12 @@ skip_byte_order_mark(token_input *in, token *seen, bool *utf8)
 		mark = "\xfe\xff";
 		break;
 	default:
-		// The common case: one byte read, and given back.
+		// The common case: one byte read, and put back for the count.
 		if (c != EOF)
-			give_back(in, c);
+			put_back(c, in->in);
 		return read_fault(c, in, seen) ? scan_status::read_error :
 						 scan_status::ok;
 	}
-	const std::size_t size = std::strlen(mark);
 	keep(seen, c);
 	while (seen->len < size) {
 		c = take(in);
@@ -164,7 +206,6 @@ skip_byte_order_mark(token_input *in, token *seen, bool *utf8)
 scan_status
 scan_number(token_input *in, int *value, token *seen, bool whole)
 {
-	*seen = token{};
 	int c = skip_space(in);
 	if (c == EOF)
 		return ending(c, in, seen, scan_status::end);
@@ -173,33 +214,47 @@ scan_number(token_input *in, int *value, token *seen, bool whole)
 		keep(seen, c);
 		c = take(in);
 	}
-	if (!is_digit(c))
+	if (!is_digit(c)) {
+		// Without a sign, the byte skip_space stopped at, which may be
+		// the old end-of-file mark.
+		if (c == end_of_file_mark && seen->len == 0 &&
+		    (c = after_end_of_file_mark(in)) == EOF)
+			return ending(c, in, seen, scan_status::end);
 		return failed_token(c, in, seen, scan_status::not_number);
+	}
 	// The magnitude of the most negative int is one more than that of
 	// the most positive.
 	const std::int64_t limit =
 	    std::int64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
 	std::int64_t magnitude = 0;
-	bool fits = true;
+	std::size_t digits = 0;
+	std::FILE *const from = in->in;
 	do {
-		keep(seen, c);
-		// Past the limit, the digits are only counted for the message.
-		if (fits)
-			magnitude = magnitude * 10 + (c - '0');
-		fits = fits && magnitude <= limit;
-		c = take(in);
-	} while (is_digit(c) && !(seen->more && !fits));
-	if (!fits)
-		return failed_token(c, in, seen, scan_status::out_of_range);
+		++digits;
+		magnitude = magnitude * 10 + (c - '0');
+		if (magnitude > limit) {
+			keep_digits(seen, digits, magnitude);
+			return out_of_range(in, seen);
+		}
+		c = next_byte(from);
+	} while (is_digit(c));
+	if (c != EOF && !is_space(c))
+		keep_digits(seen, digits, magnitude); // for a message
 	if (c == EOF || is_space(c)) {
 		if (read_fault(c, in, seen))
 			return scan_status::read_error;
+	} else if (c == end_of_file_mark && after_end_of_file_mark(in) == EOF) {
+		// The number is the last token, and the mark the last byte.
 	} else if (whole || c == 0) {
 		return failed_token(c, in, seen, scan_status::not_whole);
 	} else {
-		// A byte glued to a student number (12Ann) starts the next
-		// token.
-		give_back(in, c);
+		// A byte glued to a student number (12Ann) starts the name.
+		// One Ctrl-Z byte glued so put back the byte after it, which
+		// leaves room for no other.
+		if (c == end_of_file_mark)
+			in->left = c;
+		else
+			put_back(c, in->in);
 	}
 	*value = static_cast<int>(negative ? -magnitude : magnitude);
 	return scan_status::ok;
@@ -208,14 +263,23 @@ scan_number(token_input *in, int *value, token *seen, bool whole)
 scan_status
 scan_token(token_input *in, token *seen)
 {
-	*seen = token{};
-	int c = skip_space(in);
+	// A Ctrl-Z byte glued to a student number starts the name.
+	int c = in->left != no_byte ? take_left(in) : skip_space(in);
+	if (c == end_of_file_mark)
+		c = after_end_of_file_mark(in);
 	if (c == EOF)
 		return ending(c, in, seen, scan_status::end);
 	// The whole token is read, however long; only its start is kept.
+	// (A Ctrl-Z byte at its end, where the input ends, stays a byte of
+	// it: a token there is no name of a record read whole, and no byte
+	// of what follows the records is read past their first token.)
+	std::FILE *const from = in->in;
+	int bits = 0;
 	do {
 		keep(seen, c);
-		c = take(in);
+		bits |= c;
+		c = next_byte(from);
 	} while (c != EOF && !is_space(c));
+	seen->beyond_ascii = bits >= 0x80;
 	return ending(c, in, seen, scan_status::ok);
 }

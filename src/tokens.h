@@ -8,12 +8,15 @@
 #include <cstddef>
 #include <cstdio>
 
-// The input a roster is read from, with the bytes given back to it: at
-// most two, a byte glued to a student number and one looked past.
+// No byte: none is left for the next scan.
+inline constexpr int no_byte = -2;
+
+// The input a roster is read from, and a byte a scan read but left for
+// the next where the input cannot take it back: a Ctrl-Z byte glued to a
+// student number, after which the byte that follows was put back.
 struct token_input {
 	std::FILE *in;
-	int held[2];
-	int count = 0;
+	int left = no_byte;
 };
 
 // The result of one scan.
@@ -29,13 +32,15 @@ enum class scan_status {
 };
 
 // The first bytes of the token a scan met, kept for messages, so that a
-// huge token is streamed past, never held.
+// huge token is streamed past, never held.  Each scan is given a fresh
+// one, token{}.
 struct token {
 	char bytes[32];
 	std::size_t len;
-	bool more; // the token went on past what bytes holds
-	bool nul;  // a NUL byte is among the bytes kept
-	int error; // errno of a read error
+	bool more;         // the token went on past what bytes holds
+	bool nul;          // a NUL byte is among the bytes kept
+	bool beyond_ascii; // a byte 0x80 or above is among them
+	int error;         // errno of a read error
 };
 
 // The six bytes that separate tokens; no other byte does, whatever the

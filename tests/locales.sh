@@ -19,7 +19,8 @@ recipes='zh_CN.GBK zh_CN GBK
 zh_CN.GB18030 zh_CN GB18030
 zh_CN.UTF-8 zh_CN UTF-8
 de_DE.UTF-8 de_DE UTF-8
-de_DE.ISO-8859-1 de_DE ISO-8859-1'
+de_DE.ISO-8859-1 de_DE ISO-8859-1
+ja_JP.EUC-JP ja_JP EUC-JP'
 
 i18n=/usr/share/i18n
 stamp() {

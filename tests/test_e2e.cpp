@@ -300,11 +300,6 @@ const std::string worked_report = prompts +
     "102\tBen\t60\t70\t81\t70.33\n"
     "103\tEve\t59\t60\t60\t59.67\n";
 
-// What a message about a NUL byte says after the token.
-const std::string nul_advice =
-    "; the input looks like UTF-16 text without its byte order mark: save "
-    "it as UTF-8 or in the system's code page\n";
-
 struct e2e_case {
 	std::string what;
 	std::string input;
@@ -559,7 +554,7 @@ const std::vector<e2e_case> in_locales = {
 	"A" + times(3, "\xf4\x8f\xbf\xbf"), "A" + times(2, "\xf4\x8f\xbf\xbf")),
     // Once the name was cut at the NUL byte, in the report as in the field.
     e2e_case{"UTF-8: a NUL byte in a name is named, never a shorter name", "1\n1 " + euro + "\0"s + euro + euro + "x 1 2 3\n",
-	prompts, "roster: student 1 (number 1): the name holds a NUL byte: \"" + euro + "\\x00" + euro + euro + "x\"" + nul_advice, 1, "C.UTF-8"},
+	prompts, "roster: student 1 (number 1): the name holds a NUL byte, as in UTF-16: \"" + euro + "\\x00" + euro + euro + "x\"\n", 1, "C.UTF-8"},
     e2e_case{"UTF-8: a long token in a message is cut between characters", "1\n1 A 1 " + times(11, euro) + " 1\n",
 	prompts, "roster: student 1 (number 1): expected the math mark, found \"" + times(10, euro) + "\"...\n", 1, "C.UTF-8"},
     e2e_case{"a locale with a decimal comma: the report keeps its full stop", "1\n1 Christophe 60 70 81\n",
@@ -691,6 +686,126 @@ INSTANTIATE_TEST_SUITE_P(Roster, WholeRoster,
     testing::ValuesIn(whole_rosters()));
 #endif
 
+#ifndef ROSTER_E2E_SAMPLE
+// A teacher's mistakes, from a file and through pipes alike: a mark with
+// anything glued to it is not a whole number and stops the roster at that
+// student and field, with the whole token shown; a NUL byte is named as
+// what UTF-16 text is full of; a record that is dropped says nothing of
+// its name; what cannot be seen is shown by its code; a student number
+// given twice is named.
+const std::string gbk_cheng = "\xd5\x5c"; // 誠, whose second byte is "\\"
+const std::string latin1_josef = "Jos\x9b"
+				 "MariaX"; // 0x9B: CSI in Latin-1
+
+// clang-format off
+const std::vector<e2e_case> mistakes = {
+    e2e_case{"a half mark as the last mark", "1\n101 Ann 90 85 77.5\n", prompts,
+	"roster: student 1 (number 101): the English mark is not a whole number: \"77.5\"\n", 1},
+    e2e_case{"a half mark as the first student's math mark", "2\n101 Ann 90 85.5 77\n102 Ben 60 70 81\n", prompts,
+	"roster: student 1 (number 101): the math mark is not a whole number: \"85.5\"\n", 1},
+    e2e_case{"a full-width comma after a mark, in GBK", "1\n101 Ann 90 85 77\xa3\xac\n", prompts,
+	"roster: student 1 (number 101): the English mark is not a whole number: \"77\xa3\xac\"\n", 1},
+    e2e_case{"marks joined by plus signs", "1\n101 Ann 90+85+77\n", prompts,
+	"roster: student 1 (number 101): the computer mark is not a whole number: \"90+85+77\"\n", 1},
+    // Once read as two marks, 85 and -77: a typo, not two marks.
+    e2e_case{"a minus sign glued to the mark before it", "1\n101 Ann 90 85-77 1\n", prompts,
+	"roster: student 1 (number 101): the math mark is not a whole number: \"85-77\"\n", 1},
+    e2e_case{"a count of 2.0", "2.0\n101 Ann 90 85 77\n102 Ben 60 70 81\n", count_prompt,
+	"roster: the number of students is not a whole number: \"2.0\"\n", 1},
+    e2e_case{"a NUL byte in a name", "1\n101 An\0n 90 85 77\n"s, prompts,
+	"roster: student 1 (number 101): the name holds a NUL byte, as in UTF-16: \"An\\x00n\"\n", 1},
+    e2e_case{"UTF-16 text without its byte order mark", "2\0\n\0" "1\0" "0\0" "1\0 \0A\0"s, count_prompt,
+	"roster: the number of students holds a NUL byte, as in UTF-16: \"2\\x00\"\n", 1},
+    e2e_case{"a dropped record with a long name: nothing said kept", "2\n101 Christophe 90 85\n", prompts,
+	"roster: student 1 (number 101): expected the English mark, found end of input\n", 1},
+    e2e_case{"a GBK name whose second bytes are backslashes: quoted whole", "1\n1 " + times(5, gbk_cheng) + " 1 2 3\n",
+	prompts + "1\t" + times(4, gbk_cheng) + "\t1\t2\t3\t2.00\n",
+	"roster: student 1 (number 1): name \"" + times(5, gbk_cheng) + "\" is longer than 9 bytes; kept as \"" + times(4, gbk_cheng) + "\"\n", 0},
+    e2e_case{"a byte order mark in the middle of the roster", "2\n101 Ann 90 85 77\n\xef\xbb\xbf" "102 Ben 60 70 81\n",
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "roster: student 2: expected the student number, found \"<BOM>102\"\n", 1},
+    e2e_case{"a zero-width space before a mark", "1\n101 Ann \xe2\x80\x8b" "90 85 77\n", prompts,
+	"roster: student 1 (number 101): expected the computer mark, found \"<U+200B>90\"\n", 1},
+    e2e_case{"a no-break space before a mark", "1\n101 Ann 90 \xc2\xa0" "85 77\n", prompts,
+	"roster: student 1 (number 101): expected the math mark, found \"<U+00A0>85\"\n", 1},
+    e2e_case{"an ideographic space in GBK before a mark", "1\n101 " + gbk_name + " 90 85 \xa1\xa1" "77\n", prompts,
+	"roster: student 1 (number 101): expected the English mark, found \"<U+3000>77\"\n", 1},
+    e2e_case{"a total column left in, with a count of 2", "2\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+	"roster: student 2 (number 252): expected the computer mark, found \"Ben\"\n", 1},
+    e2e_case{"a row given twice", "3\n101 Ann 90 85 77\n102 Ben 60 70 81\n101 Ann 90 85 77\n",
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n101\tAnn\t90\t85\t77\t84.00\n",
+	"roster: student 3 (number 101): student 1 has the same number\n", 0},
+    e2e_case{"0x9B in a Latin-1 name, a control there, escaped", "1\n1 " + latin1_josef + " 1 2 3\n",
+	prompts + "1\t" + latin1_josef.substr(0, 9) + "\t1\t2\t3\t2.00\n",
+	"roster: student 1 (number 1): name \"Jos\\x9bMariaX\" is longer than 9 bytes; kept as \"Jos\\x9bMaria\"\n",
+	0, "de_DE.ISO-8859-1"}};
+// clang-format on
+
+class Mistakes : public testing::TestWithParam<e2e_case> {};
+
+TEST_P(Mistakes, AreNamedFromAFile) { check_case(GetParam(), false); }
+
+TEST_P(Mistakes, AreNamedThroughPipes) { check_case(GetParam(), true); }
+
+INSTANTIATE_TEST_SUITE_P(Teacher, Mistakes, testing::ValuesIn(mistakes));
+
+// From a file the program reads on past the records to say whether more
+// follows; a total column left in is the first token it finds.
+// clang-format off
+const std::vector<e2e_case> past_the_count = {
+    e2e_case{"a total column left in, with a count of 1", "1\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+	"roster: the count is 1; the input after student 1, from \"252\" on, was not read\n", 0}};
+// clang-format on
+ROSTER_TABLE(PastTheCount, past_the_count);
+
+// Where no one encoding fits every name, each long name is cut in the
+// encoding the most names are valid in, of those it is valid in itself:
+// UTF-8 names merged with a Latin-1 one keep 欧阳修 whole.  Éric in
+// Latin-1, whose only byte past ASCII is its first, is whole GB18030 as
+// the GBK pairs of 俰嘲执馩 are, and so decides them.  In a locale of
+// characters of three bytes (EUC-JP's 8f xx xx), a name valid in it
+// alone is cut there, as the roster's own answer or as the fallback of a
+// name the answer refuses.
+const std::string zhang_san_utf8 = "\xe5\xbc\xa0\xe4\xb8\x89",
+		  li_si_utf8 = "\xe6\x9d\x8e\xe5\x9b\x9b",
+		  ou_yang_xiu_yuan_shan = ouyang_xiuyuan + "\xe5\xb1\xb1",
+		  jose_latin1 = "Jos\xe9", eric_latin1 = "\xc9ric",
+		  kao_euc = "\x8f\xb0\xa1"; // 丂 in JIS X 0212
+
+e2e_case
+mixed(const char *what, const std::vector<std::string> &names,
+    std::size_t long_one, const std::string &kept, const char *locale)
+{
+	std::string in = std::to_string(names.size()) + "\n", report = prompts;
+	for (std::size_t i = 0; i < names.size(); ++i) {
+		const std::string n = std::to_string(i + 1);
+		in += n + " " + names[i] + " 90 80 70\n";
+		report += n + "\t" + (i == long_one ? kept : names[i]) +
+		    "\t90\t80\t70\t80.00\n";
+	}
+	const std::string n = std::to_string(long_one + 1);
+	return {what, in, report,
+	    "roster: student " + n + " (number " + n + "): name \"" +
+		names[long_one] + "\" is longer than 9 bytes; kept as \"" +
+		kept + "\"\n",
+	    0, locale};
+}
+
+// clang-format off
+const std::vector<e2e_case> mixed_rosters = {
+    mixed("UTF-8 names and a Latin-1 one, C.UTF-8", {zhang_san_utf8, ou_yang_xiu_yuan_shan, jose_latin1}, 1,
+	ouyang_xiuyuan.substr(0, 9), "C.UTF-8"),
+    mixed("UTF-8 names and a Latin-1 one, C", {zhang_san_utf8, ou_yang_xiu_yuan_shan, jose_latin1}, 1,
+	ouyang_xiuyuan.substr(0, 9), "C"),
+    mixed("a Latin-1 name whose first byte alone is past ASCII", {eric_latin1, valid_both}, 1, valid_both.substr(0, 8), "C"),
+    mixed("EUC-JP names: the locale's rule", {"A" + times(3, kao_euc), kao_euc}, 0, "A" + times(2, kao_euc), "ja_JP.EUC-JP"),
+    mixed("UTF-8 names and an EUC-JP one: the locale's rule for it alone",
+	{zhang_san_utf8, "A" + times(3, kao_euc), li_si_utf8}, 1, "A" + times(2, kao_euc), "ja_JP.EUC-JP")};
+// clang-format on
+ROSTER_TABLE(MixedRoster, mixed_rosters);
+#endif
+
 // Editors on Windows may save a byte order mark first.  UTF-8's is read
 // past; UTF-16's is named, and nothing after it is read; a mark's bytes
 // anywhere else, or the start of one that goes no further, read as any
@@ -811,6 +926,11 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 	full.stdout_path = "/dev/full";
 	wiring closed;
 	closed.close_stdout = true;
+	// In a locale of characters of more than one byte, where the roster's
+	// encoding is asked for between the write that fails and the message,
+	// which once named what that asking left in errno.
+	wiring full_utf8 = full;
+	full_utf8.locale = "C.UTF-8";
 	const std::string no_space =
 	    "roster: write error: No space left on device\n";
 	// The last: a prompt is all the program writes, and its write fails
@@ -826,6 +946,10 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 	    {full, "",
 		"roster: expected the number of students, found end of "
 		"input\n" +
+		    no_space},
+	    {full_utf8, "1\n1 Christophe 1 2\n",
+		"roster: student 1 (number 1): expected the English mark, "
+		"found end of input\n" +
 		    no_space},
 	};
 	for (const auto &c : cases) {

@@ -345,7 +345,13 @@ INSTANTIATE_TEST_SUITE_P(Rosters, RosterCharset, testing::Values(
     names_case{"a console: its code page, whatever the names", console_936, {ou + yang}, kind::code_page},
     names_case{"a console of one byte a character: each byte one", console_437, {ou + yang}, kind::single_byte},
     names_case{"a file on a Windows of one byte a character: a guess", ansi_1252, {"Abcdefgh\xe9x"}, kind::code_page},
-    names_case{"a UTF-8 mark: UTF-8, whatever the names", console_936, {zhang + li}, kind::utf8, false, true}));
+    names_case{"a UTF-8 mark: UTF-8, whatever the names", console_936, {zhang + li}, kind::utf8, false, true},
+    names_case{"ASCII up to 0x7f decides nothing", single_byte_locale, {"ABC\x7f"}, kind::none},
+    names_case{"a name whose one byte past ASCII is 0x80, valid in nothing", single_byte_locale, {"ABC\x80"}, kind::gb18030},
+    names_case{"Latin-1 \xc9ric, whose first byte alone is past ASCII, is whole GB18030", single_byte_locale, {"\xc9ric", valid_both}, kind::gb18030},
+    names_case{"no one fits all: the most names' encoding", single_byte_locale, {ou + yang, xiu + yuan, "Jos\xe9"}, kind::utf8},
+    names_case{"no one fits all: GB18030 where more names are whole in it", single_byte_locale,
+	{zhang + li, wang + zhao, ou + yang + xiu, "Jos\xe9"}, kind::gb18030}));
 
 #ifndef _WIN32 // the locale decides on Linux only
 const system_charset utf8_locale{{kind::locale}, false};

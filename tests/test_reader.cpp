@@ -178,10 +178,8 @@ TEST_F(RosterRead, SaysWhichStudentsShareANumber)
 			 "101 Eve 1 2 3\n"));
 	EXPECT_EQ(Count, 4);
 	EXPECT_EQ(err.text(),
-	    "roster: student 3 (number 101): the same number as student 1; "
-	    "both are in the report\n"
-	    "roster: student 4 (number 101): the same number as student 1; "
-	    "both are in the report\n");
+	    "roster: student 3 (number 101): student 1 has the same number\n"
+	    "roster: student 4 (number 101): student 1 has the same number\n");
 }
 
 // Each roster decides its own encoding, though one process reads many (as

@@ -49,7 +49,7 @@ TEST_P(ScanNumber, ReadsAWholeNumberOrSaysWhyNot)
 {
 	const number_case &c = GetParam();
 	input_stream in(c.input);
-	token_input input{in.get(), {}};
+	token_input input{in.get()};
 	constexpr int untouched = -777;
 	int value = untouched;
 	token t{};
@@ -134,7 +134,7 @@ TEST(ScanToken, ReadsAnyBytesUpToWhiteSpace)
 	};
 	for (const auto &c : cases) {
 		input_stream in(c.input);
-		token_input input{in.get(), {}};
+		token_input input{in.get()};
 		token t{};
 		EXPECT_EQ(scan_token(&input, &t), c.status) << c.seen;
 		EXPECT_EQ(shown(t), c.seen);
@@ -165,7 +165,7 @@ TEST(ByteOrderMark, UTF8sIsReadPastAndOthersNamed)
 	};
 	for (const auto &c : cases) {
 		input_stream in(c.input);
-		token_input input{in.get(), {}};
+		token_input input{in.get()};
 		token t{};
 		bool utf8 = !c.utf8;
 		ASSERT_EQ(skip_byte_order_mark(&input, &t, &utf8), c.status)
@@ -182,7 +182,7 @@ TEST(Scan, AReadErrorIsNotTheEndOfInput)
 	// A stream open only for writing fails every read.
 	std::FILE *out = std::fopen("/dev/null", "w");
 	ASSERT_NE(out, nullptr);
-	token_input input{out, {}};
+	token_input input{out};
 	int value = 0;
 	token t{};
 	EXPECT_EQ(scan_number(&input, &value, &t, true),
@@ -213,7 +213,7 @@ TEST_P(ScanFault, IsAReadErrorWhereverItComes)
 {
 	const fault_case &c = GetParam();
 	failing_stream in(c.input);
-	token_input input{in.get(), {}};
+	token_input input{in.get()};
 	constexpr int untouched = -777;
 	int value = untouched;
 	token t{};
