@@ -1,3 +1,4 @@
+// Each student's average of the three marks.
 #include "computing.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The rules on bytes of each encoding, and the cut between characters.
 #include "encoding.h"
 
 #include <cwchar>

@@ -1,3 +1,4 @@
+// The dialogue: prompts, records, report, and what is said of the input.
 #include "input_output.h"
 
 #include <cerrno>

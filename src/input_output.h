@@ -23,8 +23,9 @@ bool read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 // After the report, says on err what followed the records of the roster
 // that read_roster last read: from a file read whole, the first token after
 // them, if there is one; at a terminal, what was typed ahead, which is
-// taken (take_typed_ahead) so that it never reaches the shell.  Nothing is
-// read from a pipe, where the program would wait.  Returns false on a
+// taken (take_typed_ahead) so that it never reaches the shell.  Nothing
+// more is taken from a pipe, where the program would wait (though the C
+// library may have read on by the block).  Returns false on a
 // read error, which it reports.
 bool check_rest(std::FILE *err);
 

@@ -1,3 +1,4 @@
+// A message's start, and a token of the input quoted for the teacher.
 #include "messages.h"
 
 #include <cwchar>

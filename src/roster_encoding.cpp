@@ -1,3 +1,4 @@
+// The encoding a roster is taken in, decided once, and the cut in it.
 #include "roster_encoding.h"
 
 namespace {

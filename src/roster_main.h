@@ -11,8 +11,9 @@ static_assert(std::numeric_limits<int>::digits == 31, "int must be 32 bits");
 // How many records the roster holds.
 inline constexpr int Maxsize = 50;
 
-// How many records are in use: set once by new_student, read by the
-// later stages.  Zero or below puts no record in use.
+// How many records are in use: set once by new_student, to the records
+// read whole (0 where the count asks for none), and read by the later
+// stages, which visit records 0 to Count - 1.
 inline int Count = 0;
 
 struct student {

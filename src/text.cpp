@@ -1,3 +1,4 @@
+// Composed lines and the write errors they meet, alike on every platform.
 #include "text.h"
 
 #include <cerrno>

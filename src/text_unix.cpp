@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +17,8 @@ namespace {
 // the locale's answer.  (Plain values, not statics in functions, whose
 // guards would load the C++ runtime library.)
 struct run_facts {
-	bool input_known = false;
-	input_source input = input_source::pipe;
-	bool system_known = false;
-	system_charset system;
+	std::optional<input_source> input;
+	std::optional<system_charset> system;
 };
 run_facts facts;
 
@@ -67,21 +66,17 @@ typed_waits()
 input_source
 standard_input()
 {
-	if (!facts.input_known) {
+	if (!facts.input)
 		facts.input = input_now();
-		facts.input_known = true;
-	}
-	return facts.input;
+	return *facts.input;
 }
 
 system_charset
 system_says()
 {
-	if (!facts.system_known) {
+	if (!facts.system)
 		facts.system = system_now();
-		facts.system_known = true;
-	}
-	return facts.system;
+	return *facts.system;
 }
 
 std::size_t

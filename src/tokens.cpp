@@ -1,3 +1,4 @@
+// The tokenizer: bytes to tokens and numbers, the byte order mark.
 #include "tokens.h"
 
 #include <cerrno>

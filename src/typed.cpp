@@ -1,3 +1,4 @@
+// What a console's reads of characters become for the reader.
 #include "typed.h"
 
 namespace {

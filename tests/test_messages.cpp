@@ -1,0 +1,81 @@
+// A token quoted in a message, a character at a time in its encoding: what
+// is escaped, what is shown by its code, and what passes as it is, at the
+// edges of each range.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "messages.h"
+
+namespace {
+
+using kind = charset::kind;
+
+struct quote_case {
+	const char *what;
+	charset cs;
+	std::string bytes;
+	std::string quoted;
+	bool more = false;
+};
+
+std::ostream &
+operator<<(std::ostream &os, const quote_case &c)
+{
+	return os << c.what;
+}
+
+class Quote : public testing::TestWithParam<quote_case> {};
+
+TEST_P(Quote, ShowsEveryCharacterAndDrivesNoTerminal)
+{
+	const quote_case &c = GetParam();
+	text_line l;
+	add_quoted(&l, c.bytes.data(), c.bytes.size(), c.more, c.cs);
+	EXPECT_EQ(std::string(l.bytes, l.len), c.quoted);
+}
+
+const charset utf8{kind::utf8};
+const charset gb18030{kind::gb18030};
+const charset nothing{};
+const code_page cp54936{54936, {}};
+const code_page cp65001{65001, {}};
+const code_page cp1252{1252, {}};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Messages, Quote, testing::Values(
+    quote_case{"ASCII as it is, quote and backslash escaped", utf8, "a\"b\\c", "\"a\\\"b\\\\c\""},
+    quote_case{"C0, and DEL at the top of ASCII", utf8, "\x01\x1f\x20\x7e\x7f", "\"\\x01\\x1f ~\\x7f\""},
+    quote_case{"UTF-8: C1 from U+0080 to U+009F escaped", utf8, "\xc2\x80\xc2\x9b\xc2\x9f", "\"\\xc2\\x80\\xc2\\x9b\\xc2\\x9f\""},
+    quote_case{"UTF-8: U+00A0 by its code, U+00A1 as it is", utf8, "\xc2\xa0\xc2\xa1", "\"<U+00A0>\xc2\xa1\""},
+    quote_case{"UTF-8: the spaces of U+2000 to U+200F by their code, U+2010 as it is", utf8,
+	"\xe2\x80\x80\xe2\x80\x8f\xe2\x80\x90", "\"<U+2000><U+200F>\xe2\x80\x90\""},
+    quote_case{"UTF-8: an ideographic space and a byte order mark", utf8, "\xe3\x80\x80" "1\xef\xbb\xbf", "\"<U+3000>1<BOM>\""},
+    quote_case{"UTF-8: a byte that is no character, and a character cut short", utf8, "A\xff\xe2\x82", "\"A\\xff\\xe2\\x82\""},
+    quote_case{"UTF-8: the view of a longer token ends inside a character", utf8, "A\xe2\x82", "\"A\"...", true},
+    quote_case{"GB18030: a pair whose second byte is a backslash is one character", gb18030, "\xd5\x5c\x95\x5c", "\"\xd5\x5c\x95\x5c\""},
+    quote_case{"GB18030: C1 escaped, U+00A0 by its code, U+00A1 as it is", gb18030,
+	"\x81\x30\x81\x30\x81\x30\x84\x31\x81\x30\x84\x32\x81\x30\x84\x33",
+	"\"\\x81\\x30\\x81\\x30\\x81\\x30\\x84\\x31<U+00A0>\x81\x30\x84\x33\""},
+    quote_case{"GB18030: an ideographic space, a byte order mark, a hyphen as it is", gb18030,
+	"\xa1\xa1\x84\x31\x95\x33\xa9\x5c", "\"<U+3000><BOM>\xa9\x5c\""},
+    quote_case{"GB18030: 0x80 and 0xff are no characters", gb18030, "\x80\xff", "\"\\x80\\xff\""},
+    quote_case{"nothing decided: GB18030's whole characters", nothing, "\xd5\x5c\xa1\xa1\xff", "\"\xd5\x5c<U+3000>\\xff\""},
+    quote_case{"code page 54936 as GB18030, 65001 as UTF-8", charset{kind::code_page, cp54936}, "\xa1\xa1", "\"<U+3000>\""},
+    quote_case{"code page 65001 as UTF-8", charset{kind::code_page, cp65001}, "\xc2\xa0", "\"<U+00A0>\""},
+    quote_case{"a code page of one byte a character: bytes as they are", charset{kind::single_byte, cp1252}, "\x80\xa0", "\"\x80\xa0\""}));
+// clang-format on
+
+TEST(Message, NamesTheStudentByPlaceAndByNumberOnceRead)
+{
+	const auto start = [](const about &who) {
+		const text_line l = message(who);
+		return std::string(l.bytes, l.len);
+	};
+	EXPECT_EQ(start({}), "roster: ");
+	EXPECT_EQ(start({2, false, 0}), "roster: student 2: ");
+	EXPECT_EQ(start({2, true, -7}), "roster: student 2 (number -7): ");
+}
+
+} // namespace
