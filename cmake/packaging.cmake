@@ -87,6 +87,12 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps takes the C library the program was built against from
+# the sysroot, and its symbols file from the sysroot's DEBIAN folder, so
+# that Depends names the version the program needs of that library.
+if(ROSTER_BULLSEYE_SYSROOT)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${ROSTER_SYSROOT_LIBDIR})
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # Directories CPack makes would otherwise take their modes from the umask.

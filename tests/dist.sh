@@ -3,7 +3,7 @@
 # layout, the package installed with dpkg, and the source archive built
 # and tested with the README's commands.
 #
-# Usage: dist.sh unpack|checksums|lintian|layout|texts|arch|dpkg|source
+# Usage: dist.sh unpack|checksums|lintian|layout|glibc|texts|arch|dpkg|source
 #                dist-dir unpacked-dir version
 set -eu
 
@@ -108,6 +108,32 @@ layout)
 	done
 	echo "dist: the packages, the zips and the source archive hold what they should"
 	;;
+glibc)
+	# Each package installs and runs where glibc 2.28 is, the oldest of
+	# the systems it is for (UOS 20): its program asks for no newer
+	# symbol version, and its Depends for no newer libc6.
+	oldest=2.28
+	for arch in $architectures; do
+		program=$unpacked/deb-$arch/usr/bin/roster
+		symbols=$(readelf --dyn-syms -W "$program") ||
+		    fail "readelf cannot read the $arch program"
+		newest=$(echo "$symbols" | grep -o '@GLIBC_[0-9][0-9.]*' |
+		    sed 's/^@GLIBC_//' | sort -u -V | tail -n 1)
+		[ -n "$newest" ] ||
+		    fail "the $arch program asks for no version of the C library, as readelf reads it:
+$symbols"
+		dpkg --compare-versions "$newest" le "$oldest" ||
+		    fail "the $arch program asks for GLIBC_$newest, newer than $oldest:
+$(echo "$symbols" | grep -F "@GLIBC_$newest")"
+		depends=$(dpkg-deb -f "$(deb_of "$arch")" Depends)
+		needs=$(echo "$depends" | sed -n 's/^libc6 (>= \([0-9][0-9.]*\))$/\1/p')
+		[ -n "$needs" ] ||
+		    fail "the $arch package depends on \"$depends\", not on libc6 (>= version)"
+		dpkg --compare-versions "$needs" le "$oldest" ||
+		    fail "the $arch package depends on \"$depends\", newer than $oldest"
+		echo "dist: the $arch program asks for GLIBC_$newest at most; its package depends on $depends"
+	done
+	;;
 texts)
 	# The zips' texts as Notepad shows them: UTF-8 with a byte order mark
 	# (Windows 7's Notepad takes a text for UTF-8 only by it), CR LF, no
@@ -195,6 +221,6 @@ source)
 	echo "dist: the source archive builds, runs and passes its tests"
 	;;
 *)
-	fail "usage: dist.sh unpack|checksums|lintian|layout|texts|arch|dpkg|source dist-dir unpacked-dir version"
+	fail "usage: dist.sh unpack|checksums|lintian|layout|glibc|texts|arch|dpkg|source dist-dir unpacked-dir version"
 	;;
 esac
