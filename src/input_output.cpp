@@ -150,10 +150,11 @@ failed(const field &f, scan_status status, const token &t)
 void
 report_failure(std::FILE *err)
 {
-	const auto &[who, f, status, t] = now.failure;
-	const char *called = f->called;
-	text_line l = message(who);
-	switch (status) {
+	const auto &stop = now.failure;
+	const char *called = stop.in->called;
+	const token &t = stop.seen;
+	text_line l = message(stop.who);
+	switch (stop.status) {
 	case scan_status::read_error:
 		l = message({});
 		add_format(&l, "read error: %s", std::strerror(t.error));
@@ -172,7 +173,7 @@ report_failure(std::FILE *err)
 	default:
 		add_format(&l, "expected %s, found ", called);
 		add_token(&l, t);
-		if (status == scan_status::out_of_range)
+		if (stop.status == scan_status::out_of_range)
 			add(&l, " (out of range)");
 	}
 	add(&l, "\n");

@@ -1,7 +1,9 @@
 // A message's start, and a token of the input quoted for the teacher.
 #include "messages.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -50,10 +52,13 @@ gb18030_code_point(const char *b, std::size_t n)
 		return no_code_point;
 	const long index = (byte(0) - 0x81) * 12600 + (byte(1) - 0x30) * 1260 +
 	    (byte(2) - 0x81) * 10 + (byte(3) - 0x30);
-	for (const gb18030_run &run : unseen_runs)
-		if (index >= run.index && index < run.index + run.count)
-			return run.code_point + index - run.index;
-	return no_code_point;
+	const gb18030_run *run = std::find_if(std::begin(unseen_runs),
+	    std::end(unseen_runs), [index](const gb18030_run &r) {
+		    return index >= r.index && index < r.index + r.count;
+	    });
+	return run != std::end(unseen_runs) ?
+	    run->code_point + index - run->index :
+	    no_code_point;
 }
 
 // The code point of the character b[0..n) of cs, where it can be known.

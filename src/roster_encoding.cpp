@@ -1,6 +1,9 @@
 // The encoding a roster is taken in, decided once, and the cut in it.
 #include "roster_encoding.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const system_charset &
@@ -33,7 +36,7 @@ valid_in(const charset &cs, const char *b, std::size_t len, bool more)
 // An encoding and how many of the roster's names are valid in it.
 struct candidate {
 	charset cs;
-	int names;
+	int names = 0;
 };
 
 // The encodings a roster's names are judged in, in the order that wins
@@ -117,13 +120,15 @@ roster_charset(roster_text *r)
 	// One that fits every name, in the candidates' order; else the one
 	// that fits the most.
 	const candidates all = candidates_of(r);
-	for (const candidate &c : all.in)
-		if (c.names == r->names)
-			return c.cs;
-	const candidate *best = &all.in[0];
-	for (const candidate &c : all.in)
-		if (c.names > best->names)
-			best = &c;
+	const candidate *fits_all = std::find_if(std::begin(all.in),
+	    std::end(all.in),
+	    [r](const candidate &c) { return c.names == r->names; });
+	if (fits_all != std::end(all.in))
+		return fits_all->cs;
+	const candidate *best = std::max_element(std::begin(all.in),
+	    std::end(all.in), [](const candidate &a, const candidate &b) {
+		    return a.names < b.names;
+	    });
 	// Where no name is valid in any, GB18030's rule takes any bytes.
 	return best->names > 0 ? best->cs : charset{charset::kind::gb18030};
 }

@@ -158,6 +158,41 @@ out_of_range(token_input *in, token *seen)
 	return failed_token(c, in, seen, scan_status::out_of_range);
 }
 
+// A number's sign, or the byte skip_space stopped at, followed by no
+// digit.  Without a sign, that byte may be the old end-of-file mark.
+scan_status
+no_digits(int c, token_input *in, token *seen)
+{
+	if (c == end_of_file_mark && seen->len == 0 &&
+	    (c = after_end_of_file_mark(in)) == EOF)
+		return ending(c, in, seen, scan_status::end);
+	return failed_token(c, in, seen, scan_status::not_number);
+}
+
+// What byte c, the first after a number's digits, makes of the number:
+// white space or the end of the input end it; anything else glued to it
+// makes one that must be whole not so, and starts the name after a
+// student number (12Ann).
+inline scan_status
+number_end(int c, token_input *in, token *seen, bool whole)
+{
+	if (c == EOF || is_space(c))
+		return read_fault(c, in, seen) ? scan_status::read_error :
+						 scan_status::ok;
+	// The number is the last token, and the mark the last byte.
+	if (c == end_of_file_mark && after_end_of_file_mark(in) == EOF)
+		return scan_status::ok;
+	if (whole || c == 0)
+		return failed_token(c, in, seen, scan_status::not_whole);
+	// A Ctrl-Z byte glued so put back the byte after it, which leaves
+	// room for no other.
+	if (c == end_of_file_mark)
+		in->left = c;
+	else
+		put_back(c, in->in);
+	return scan_status::ok;
+}
+
 } // namespace
 
 scan_status
@@ -215,14 +250,8 @@ scan_number(token_input *in, int *value, token *seen, bool whole)
 		keep(seen, c);
 		c = take(in);
 	}
-	if (!is_digit(c)) {
-		// Without a sign, the byte skip_space stopped at, which may be
-		// the old end-of-file mark.
-		if (c == end_of_file_mark && seen->len == 0 &&
-		    (c = after_end_of_file_mark(in)) == EOF)
-			return ending(c, in, seen, scan_status::end);
-		return failed_token(c, in, seen, scan_status::not_number);
-	}
+	if (!is_digit(c))
+		return no_digits(c, in, seen);
 	// The magnitude of the most negative int is one more than that of
 	// the most positive.
 	const std::int64_t limit =
@@ -241,24 +270,10 @@ scan_number(token_input *in, int *value, token *seen, bool whole)
 	} while (is_digit(c));
 	if (c != EOF && !is_space(c))
 		keep_digits(seen, digits, magnitude); // for a message
-	if (c == EOF || is_space(c)) {
-		if (read_fault(c, in, seen))
-			return scan_status::read_error;
-	} else if (c == end_of_file_mark && after_end_of_file_mark(in) == EOF) {
-		// The number is the last token, and the mark the last byte.
-	} else if (whole || c == 0) {
-		return failed_token(c, in, seen, scan_status::not_whole);
-	} else {
-		// A byte glued to a student number (12Ann) starts the name.
-		// One Ctrl-Z byte glued so put back the byte after it, which
-		// leaves room for no other.
-		if (c == end_of_file_mark)
-			in->left = c;
-		else
-			put_back(c, in->in);
-	}
-	*value = static_cast<int>(negative ? -magnitude : magnitude);
-	return scan_status::ok;
+	const scan_status status = number_end(c, in, seen, whole);
+	if (status == scan_status::ok)
+		*value = static_cast<int>(negative ? -magnitude : magnitude);
+	return status;
 }
 
 scan_status

@@ -15,7 +15,7 @@ inline constexpr int no_byte = -2;
 // the next where the input cannot take it back: a Ctrl-Z byte glued to a
 // student number, after which the byte that follows was put back.
 struct token_input {
-	std::FILE *in;
+	std::FILE *in = nullptr;
 	int left = no_byte;
 };
 
