@@ -102,9 +102,9 @@ check_report(const char *out, std::size_t len)
 
 // Every message is one line starting "roster: " with no control byte in
 // it, and short whatever the input.  Returns whether any message says the
-// input was bad rather than only warning of a cut name, of a student
-// number given twice, or of input past the records the count asks for,
-// which comes last, after a roster read whole.
+// input was bad rather than only warning of a cut name, of a name with a
+// hidden character, of a student number given twice, or of input past the
+// records the count asks for, which comes last, after a roster read whole.
 bool
 check_messages(const char *err, std::size_t len)
 {
@@ -133,7 +133,8 @@ check_messages(const char *err, std::size_t len)
 			past_count = true;
 		} else if (text.find(" is longer than 9 bytes; kept as ") ==
 			std::string_view::npos &&
-		    !text.ends_with(" has the same number")) {
+		    !text.ends_with(" has the same number") &&
+		    !text.ends_with(" holds a hidden character")) {
 			failed = true;
 		}
 		start += n + 1;

@@ -26,11 +26,14 @@ const field computer_field{"the computer mark", true};
 const field math_field{"the math mark", true};
 const field english_field{"the English mark", true};
 
-// A long name, whose cut waits until the roster decides its encoding and
-// whose warning waits until its record is read whole.
-struct long_name {
+// A name that a warning may be due for: one too long for its field,
+// whose cut waits until the roster decides its encoding, or one with a
+// byte past ASCII, which may hold a character that cannot be seen.  What
+// is said of it waits until its record is read whole.
+struct name_to_check {
 	int record;
 	token seen;
+	bool cut;
 };
 
 // Everything known of the roster being read, made afresh for each one.
@@ -38,7 +41,7 @@ struct roster_reading {
 	token_input input{};
 	input_source from = input_source::pipe;
 	roster_text text;
-	long_name waiting[Maxsize]{};
+	name_to_check waiting[Maxsize]{};
 	int waiting_count = 0;
 	int count = 0;      // as read
 	bool whole = false; // every record the count asks for was read
@@ -83,32 +86,60 @@ store_name(char *name, const token &t)
 	const std::size_t n = cut ?
 	    roster_cut(&now.text, t.bytes, t.len, room, t.more) :
 	    t.len;
-	std::memcpy(name, t.bytes, n);
+	// A copy of the field's size, which the compiler makes in two moves,
+	// then the end where the kept bytes end.
+	static_assert(sizeof t.bytes >= sizeof student::name);
+	std::memcpy(name, t.bytes, sizeof student::name);
 	name[n] = '\0';
 	return cut;
 }
 
-// Cuts the long names of the records before end, in the encoding the
-// names read so far say, and says what was kept of each; a record from
-// end on is not in the report, and its name is said nothing of.
+// Says that the name in seen, of record i, holds a character that shows
+// as a blank or as nothing: what the teacher cannot find by looking, and
+// what may have joined a mark to the name.
 void
-cut_waiting(std::FILE *err, student *s, int end)
+say_unseen(std::FILE *err, const student *s, int i, const token &seen)
+{
+	const charset cs = text_charset(&now.text, seen.bytes, seen.len,
+	    seen.more);
+	if (!shows_unseen(seen.bytes, seen.len, seen.more, cs))
+		return;
+	text_line l = message(about_record(s, i, true));
+	add(&l, "name ");
+	add_token(&l, seen);
+	add(&l, " holds a hidden character\n");
+	write_line(err, l);
+}
+
+// Cuts the long names of the records before end, in the encoding the
+// names read so far say, and says what was kept of each and what of each
+// cannot be seen; a record from end on is not in the report, and its name
+// is said nothing of, but for what cannot be seen in the name of the
+// record an error stopped, which may be why.
+void
+cut_waiting(std::FILE *err, student *s, int end, bool stopped)
 {
 	for (int k = 0; k < now.waiting_count; ++k) {
-		const long_name &n = now.waiting[k];
+		const name_to_check &n = now.waiting[k];
+		if (n.record == end && stopped)
+			say_unseen(err, s, n.record, n.seen);
 		if (n.record >= end)
 			continue;
-		char *name = s[n.record].name;
-		store_name(name, n.seen);
-		text_line l = message(about_record(s, n.record, true));
-		add(&l, "name ");
-		add_token(&l, n.seen);
-		add_format(&l, " is longer than %d bytes; kept as ",
-		    static_cast<int>(sizeof student::name) - 1);
-		add_quoted(&l, name, std::strlen(name), false,
-		    text_charset(&now.text, name, std::strlen(name), false));
-		add(&l, "\n");
-		write_line(err, l);
+		if (n.cut) {
+			char *name = s[n.record].name;
+			store_name(name, n.seen);
+			const std::size_t len = std::strlen(name);
+			text_line l = message(about_record(s, n.record, true));
+			add(&l, "name ");
+			add_token(&l, n.seen);
+			add_format(&l, " is longer than %d bytes; kept as ",
+			    static_cast<int>(sizeof student::name) - 1);
+			add_quoted(&l, name, len, false,
+			    text_charset(&now.text, name, len, false));
+			add(&l, "\n");
+			write_line(err, l);
+		}
+		say_unseen(err, s, n.record, n.seen);
 	}
 	now.waiting_count = 0;
 }
@@ -200,8 +231,9 @@ read_name(student *s, int i)
 	// A name of ASCII, as most are, says nothing of the encoding.
 	if (t.beyond_ascii)
 		see_name(&now.text, t.bytes, t.len, t.more);
-	if (store_name(s[i].name, t))
-		now.waiting[now.waiting_count++] = {i, t};
+	const bool cut = store_name(s[i].name, t);
+	if (cut || t.beyond_ascii)
+		now.waiting[now.waiting_count++] = {i, t, cut};
 	return true;
 }
 
@@ -275,7 +307,7 @@ prompt(const char *text, std::FILE *out)
 void
 finish_records(std::FILE *err, student *s, int n)
 {
-	cut_waiting(err, s, n);
+	cut_waiting(err, s, n, !now.whole);
 	warn_repeated_numbers(err, s, n);
 }
 
@@ -363,7 +395,7 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 		// soon as its record is whole.  (Asked only of a long name:
 		// the encoding costs reading the locale.)
 		if (now.waiting_count > 0 && !cut_waits(&now.text))
-			cut_waiting(err, s, i);
+			cut_waiting(err, s, i, false);
 	}
 	// Only records read whole are in use; a count of 0 or below asks
 	// for none and so is read whole.
@@ -446,4 +478,11 @@ flush_output()
 	add_format(&l, "write error: %s\n", std::strerror(error));
 	write_line(stderr, l);
 	return false;
+}
+
+bool
+messages_written()
+{
+	// Standard error is written as each message is: nothing waits in it.
+	return write_error_of(stderr) == 0 && !stream_failed(stderr);
 }

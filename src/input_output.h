@@ -44,4 +44,8 @@ bool check_rest_of_input();
 // Flushes standard output and reports any write that failed along the way.
 bool flush_output();
 
+// Whether every message reached standard error: where one did not, only
+// the exit status can say that something went wrong.
+bool messages_written();
+
 #endif

@@ -170,6 +170,15 @@ add_character(text_line *l, const char *b, std::size_t n, const charset &cs)
 	}
 }
 
+// Where nothing is decided, bytes are taken as GB18030's whole characters,
+// and any other byte is none.
+charset
+walked_in(const charset &cs)
+{
+	return cs.is == charset::kind::none ? charset{charset::kind::gb18030} :
+					      cs;
+}
+
 } // namespace
 
 text_line
@@ -189,11 +198,7 @@ void
 add_quoted(text_line *l, const char *b, std::size_t len, bool more,
     const charset &cs)
 {
-	// Where nothing is decided, bytes are taken as GB18030's whole
-	// characters, and any other byte is none.
-	const charset walk = cs.is == charset::kind::none ?
-	    charset{charset::kind::gb18030} :
-	    cs;
+	const charset walk = walked_in(cs);
 	add(l, "\"");
 	std::size_t i = 0;
 	while (i < len) {
@@ -209,4 +214,24 @@ add_quoted(text_line *l, const char *b, std::size_t len, bool more,
 		i += n;
 	}
 	add(l, more ? "\"..." : "\"");
+}
+
+bool
+shows_unseen(const char *b, std::size_t len, bool more, const charset &cs)
+{
+	const charset walk = walked_in(cs);
+	std::size_t i = 0;
+	while (i < len) {
+		const std::size_t n = character_length(walk, b + i, len - i);
+		if (n == incomplete && more)
+			break;
+		if (n == invalid || n == incomplete || n == 0) {
+			++i;
+			continue;
+		}
+		if (n > 1 && is_unseen(code_point(walk, b + i, n)))
+			return true;
+		i += n;
+	}
+	return false;
 }

@@ -27,4 +27,9 @@ text_line message(const about &who);
 void add_quoted(text_line *l, const char *b, std::size_t len, bool more,
     const charset &cs);
 
+// Whether b[0..len), the start of a longer token where more says so, holds
+// a character of cs that add_quoted shows by its code: one that shows as a
+// blank or as nothing.
+bool shows_unseen(const char *b, std::size_t len, bool more, const charset &cs);
+
 #endif

@@ -9,9 +9,9 @@
 // three marks (computer, math, English) for each from standard input, and
 // prints one tab-separated line per student with the average of the three
 // marks to two decimals.  Bad input is reported on standard error, and
-// so, after the report, is a roster file that goes on past its count; the
-// exit status is 0 only when the input was read whole and the report
-// was written.  In a console window of its own, which would close with
+// so, after the report, is what follows the records; the exit status is 0
+// only when the input was read whole and the report and every message
+// were written.  In a console window of its own, which would close with
 // the report, it waits for Enter before it ends.
 int
 main()
@@ -23,6 +23,8 @@ main()
 	output_student(students);
 	const bool written = flush_output();
 	const bool rest_read = check_rest_of_input();
+	const bool said = messages_written();
 	keep_own_window();
-	return read_whole && written && rest_read ? EXIT_SUCCESS : EXIT_FAILURE;
+	return read_whole && written && rest_read && said ? EXIT_SUCCESS :
+							    EXIT_FAILURE;
 }

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cwchar>
 #include <optional>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "text.h"
@@ -28,8 +30,13 @@ input_now()
 	struct stat st {};
 	if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode))
 		return input_source::file;
-	return isatty(STDIN_FILENO) != 0 ? input_source::terminal :
-					   input_source::pipe;
+	// A terminal is what has a terminal's settings, isatty's own test,
+	// made here with the ioctl the program needs anyway: each function it
+	// imports costs every run its binding at start-up.
+	termios settings{};
+	return ioctl(STDIN_FILENO, TCGETS, &settings) == 0 ?
+	    input_source::terminal :
+	    input_source::pipe;
 }
 
 system_charset
@@ -61,6 +68,17 @@ typed_waits()
 	return ioctl(STDIN_FILENO, FIONREAD, &ready) == 0 && ready > 0;
 }
 
+// Whether a whole line arrives at the terminal within a moment, the time
+// the terminal's writer takes to send the rest of a paste.  A line not yet
+// ended never arrives, in line mode: a half-typed one is not waited for.
+bool
+line_arrives()
+{
+	pollfd in{STDIN_FILENO, POLLIN, 0};
+	constexpr int moment_ms = 100;
+	return poll(&in, 1, moment_ms) > 0 && typed_waits();
+}
+
 } // namespace
 
 input_source
@@ -88,14 +106,21 @@ take_typed_ahead(char *out, std::size_t room)
 	// rest of a pasted line; a read of the terminal gives one whole line
 	// and never waits while one is counted.  What does not fit in out is
 	// taken all the same, so that none of it reaches the shell.
+	// A paste larger than the terminal holds (4095 bytes) comes in as it
+	// is read, so once something was taken the rest is waited for, as
+	// long as it keeps coming: a moment after each whole line.
 	std::size_t kept = 0;
-	while (typed_waits()) {
-		const int c = next_byte(stdin);
-		if (c == EOF)
-			break;
-		if (kept < room)
-			out[kept++] = static_cast<char>(c);
-	}
+	bool took = false;
+	do {
+		while (typed_waits()) {
+			const int c = next_byte(stdin);
+			if (c == EOF)
+				return kept;
+			if (kept < room)
+				out[kept++] = static_cast<char>(c);
+			took = true;
+		}
+	} while (took && line_arrives());
 	return kept;
 }
 

@@ -102,6 +102,7 @@ redirect(const char *path, int flags, int fd)
 struct wiring {
 	const char *stdin_path = nullptr;  // else the input through a pipe
 	const char *stdout_path = nullptr; // else a pipe back to the test
+	const char *stderr_path = nullptr; // else a file the test reads
 	bool close_stdin = false;
 	bool close_stdout = false;
 	std::vector<std::string> args;
@@ -185,7 +186,8 @@ spawn(const wiring &w, int in, int out, const char *err_path)
 		redirect(w.stdout_path, O_WRONLY, 1);
 	else
 		dup2(out, 1);
-	redirect(err_path, O_WRONLY | O_TRUNC, 2);
+	redirect(w.stderr_path != nullptr ? w.stderr_path : err_path,
+	    O_WRONLY | O_TRUNC, 2);
 	execvp(argv[0], argv.data());
 	_exit(127);
 }
@@ -694,6 +696,7 @@ INSTANTIATE_TEST_SUITE_P(Roster, WholeRoster,
 // its name; what cannot be seen is shown by its code; a student number
 // given twice is named.
 const std::string gbk_cheng = "\xd5\x5c"; // 誠, whose second byte is "\\"
+const std::string zhang_san_utf8 = "\xe5\xbc\xa0\xe4\xb8\x89";
 const std::string latin1_josef = "Jos\x9b"
 				 "MariaX"; // 0x9B: CSI in Latin-1
 
@@ -735,6 +738,13 @@ const std::vector<e2e_case> mistakes = {
     e2e_case{"a row given twice", "3\n101 Ann 90 85 77\n102 Ben 60 70 81\n101 Ann 90 85 77\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n101\tAnn\t90\t85\t77\t84.00\n",
 	"roster: student 3 (number 101): student 1 has the same number\n", 0},
+    // The name, which is never quoted otherwise, is where the mark went.
+    e2e_case{"an ideographic space joins a mark to the name", "1\n101 " + zhang_san_utf8 + "\xe3\x80\x80" "90 85 77\n", prompts,
+	"roster: student 1 (number 101): name \"" + zhang_san_utf8 + "<U+3000>90\" holds a hidden character\n"
+	"roster: student 1 (number 101): expected the English mark, found end of input\n", 1, "C.UTF-8"},
+    e2e_case{"a no-break space before a name, kept with a word", "1\n101 \xc2\xa0" "Ann 90 85 77\n",
+	prompts + "101\t\xc2\xa0" "Ann\t90\t85\t77\t84.00\n",
+	"roster: student 1 (number 101): name \"<U+00A0>Ann\" holds a hidden character\n", 0},
     e2e_case{"0x9B in a Latin-1 name, a control there, escaped", "1\n1 " + latin1_josef + " 1 2 3\n",
 	prompts + "1\t" + latin1_josef.substr(0, 9) + "\t1\t2\t3\t2.00\n",
 	"roster: student 1 (number 1): name \"Jos\\x9bMariaX\" is longer than 9 bytes; kept as \"Jos\\x9bMaria\"\n",
@@ -767,8 +777,7 @@ ROSTER_TABLE(PastTheCount, past_the_count);
 // characters of three bytes (EUC-JP's 8f xx xx), a name valid in it
 // alone is cut there, as the roster's own answer or as the fallback of a
 // name the answer refuses.
-const std::string zhang_san_utf8 = "\xe5\xbc\xa0\xe4\xb8\x89",
-		  li_si_utf8 = "\xe6\x9d\x8e\xe5\x9b\x9b",
+const std::string li_si_utf8 = "\xe6\x9d\x8e\xe5\x9b\x9b",
 		  ou_yang_xiu_yuan_shan = ouyang_xiuyuan + "\xe5\xb1\xb1",
 		  jose_latin1 = "Jos\xe9", eric_latin1 = "\xc9ric",
 		  kao_euc = "\x8f\xb0\xa1"; // 丂 in JIS X 0212
@@ -824,8 +833,10 @@ const std::vector<e2e_case> byte_order_mark = {
 	prompts + "1\tAnn\t90\t80\t70\t80.00\n2\tBen\t60\t70\t80\t70.00\n", "", 0},
     e2e_case{"UTF-8, then white space before the count", utf8_mark + " \r\n\t" + worked_input, worked_report, "", 0},
     e2e_case{"UTF-8 mark alone", utf8_mark, count_prompt, "roster: expected the number of students, found end of input\n", 1},
+    // Once said nothing of the mark, which cannot be seen in the name.
     e2e_case{"a mark's bytes in a name are the name's", "2\n1 " + utf8_mark + "Ann 1 2 3\n2 \xff\xfe" "B 4 5 6\n",
-	prompts + "1\t" + utf8_mark + "Ann\t1\t2\t3\t2.00\n2\t\xff\xfe" "B\t4\t5\t6\t5.00\n", "", 0},
+	prompts + "1\t" + utf8_mark + "Ann\t1\t2\t3\t2.00\n2\t\xff\xfe" "B\t4\t5\t6\t5.00\n",
+	"roster: student 1 (number 1): name \"<BOM>Ann\" holds a hidden character\n", 0},
     e2e_case{"a second UTF-8 mark is no count", utf8_mark + utf8_mark + "3\n", count_prompt,
 	"roster: expected the number of students, found \"<BOM>3\"\n", 1},
     e2e_case{"the start of a mark, then more: a token as before", "\xef\xbbX 1\n", count_prompt,
@@ -956,6 +967,24 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 		const outcome o = run(c.input, c.w);
 		EXPECT_EQ(o.err, as_written(c.err));
 		EXPECT_EQ(o.status, 1);
+	}
+}
+
+// A message that cannot be written, where standard error is a full disk,
+// leaves the exit status to say that something went wrong; a run with
+// nothing to say succeeds there.
+TEST(ProgramStreams, AMessageThatCannotBeWrittenFailsTheRun)
+{
+	const std::pair<std::string, int> cases[] = {
+	    {"1\n101 Christophe 90 85 77\n", 1},
+	    {"1\n101 Ann 90 85 77\n", 0},
+	};
+	for (const auto &[input, status] : cases) {
+		wiring w;
+		w.stderr_path = "/dev/full";
+		const outcome o = run_with_files(input, w);
+		EXPECT_EQ(o.status, status) << input;
+		EXPECT_NE(o.out.find("\t84.00\n"), std::string::npos) << input;
 	}
 }
 
@@ -1300,6 +1329,14 @@ TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
 	    {"a line not yet ended", "1\n101 Ann 90 85 77\n102 Be",
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n", "", 0,
 		"102 Beecho next\n"},
+	    // More than the terminal holds (4095 bytes): the rest comes in
+	    // as the program reads.
+	    {"a paste larger than the terminal holds",
+		"1\n101 Ann 90 85 77\n" + times(400, "102 Ben 60 70 81\n"),
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+		"roster: the count is 1; the input after student 1, from "
+		"\"102\" on, was not read\n",
+		0, "echo next\n"},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.what);
