@@ -23,6 +23,18 @@ is_digit(int c)
 	return c >= '0' && c <= '9';
 }
 
+// Ctrl-Z, which old Windows programs put at the end of a text file and
+// which a Windows console takes as the end of what is typed.
+inline constexpr int end_of_file_mark = 0x1a;
+
+// The C1 controls, U+0080 to U+009F: 0x9B among them is CSI, which a
+// terminal takes as the start of a command.
+inline bool
+is_c1(long code_point)
+{
+	return code_point >= 0x80 && code_point <= 0x9f;
+}
+
 // The UTF-8 character at b[0..len): 1 to 4 bytes.  Overlong forms,
 // surrogates and code points past U+10FFFF are invalid.
 std::size_t utf8_length(const char *b, std::size_t len);

@@ -311,25 +311,6 @@ finish_records(std::FILE *err, student *s, int n)
 	warn_repeated_numbers(err, s, n);
 }
 
-// The first token of bytes[0..len), typed ahead at a terminal; false if
-// they are white space alone.
-bool
-first_token(const char *bytes, std::size_t len, token *t)
-{
-	*t = token{};
-	std::size_t i = 0;
-	while (i < len && is_space(static_cast<unsigned char>(bytes[i])))
-		++i;
-	if (i == len)
-		return false;
-	for (; i < len && !is_space(static_cast<unsigned char>(bytes[i])); ++i)
-		if (t->len < sizeof t->bytes)
-			t->bytes[t->len++] = bytes[i];
-		else
-			t->more = true;
-	return true;
-}
-
 // Says that the input from t on was not read, after the roster's count
 // or after the error that stopped it.
 void
@@ -361,8 +342,16 @@ check_typed_ahead(std::FILE *err)
 		typed[len++] = static_cast<char>(now.input.left);
 	now.input.left = no_byte;
 	len += take_typed_ahead(typed + len, sizeof typed - len);
+	// After an error, the rest of its line was typed with it, not after
+	// it: what follows the line is what is named.
+	std::size_t from = 0;
+	if (!now.whole && now.failure.seen.stop != '\n') {
+		while (from < len && typed[from] != '\n')
+			++from;
+		++from;
+	}
 	token t{};
-	if (first_token(typed, len, &t))
+	if (from < len && first_token(typed + from, len - from, &t))
 		report_rest(err, t);
 }
 
@@ -372,14 +361,9 @@ bool
 read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
     input_source from)
 {
-	// Afresh, field by field: the long names are many and need no
-	// clearing.
-	now.input = {in};
+	now = roster_reading{};
+	now.input.in = in;
 	now.from = from;
-	now.text = roster_text{};
-	now.waiting_count = 0;
-	now.count = 0;
-	now.whole = false;
 	prompt(count_prompt, out);
 	int n = 0;
 	if (!read_start(err) || !read_count(err, &n)) {

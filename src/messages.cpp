@@ -89,12 +89,6 @@ code_point(const charset &cs, const char *b, std::size_t n)
 	return no_code_point;
 }
 
-bool
-is_c1(long cp)
-{
-	return cp >= 0x80 && cp <= 0x9f;
-}
-
 // A character that shows as nothing or as a blank, which the teacher
 // could not find in her roster by looking.
 bool
@@ -117,20 +111,22 @@ add_escaped(text_line *l, const char *b, std::size_t n)
 		add_format(l, "\\x%02x", static_cast<unsigned char>(b[i]));
 }
 
-// Whether the terminal would take a byte of b[0..n) as a control.
+// Whether the terminal would take bytes starting in b[0..n), the
+// character, as a control: in its own character set, which may differ
+// from the roster's, they may run on into the next (avail bytes are there).
 bool
-has_control_byte(const char *b, std::size_t n)
+has_control(const char *b, std::size_t n, std::size_t avail)
 {
-	for (std::size_t i = 0; i < n; ++i) {
-		const auto c = static_cast<unsigned char>(b[i]);
-		if (c >= 0x80 && is_control_byte(c))
+	for (std::size_t i = 0; i < n; ++i)
+		if (static_cast<unsigned char>(b[i]) >= 0x80 &&
+		    starts_control(b + i, avail - i))
 			return true;
-	}
 	return false;
 }
 
 void
-add_character(text_line *l, const char *b, std::size_t n, const charset &cs)
+add_character(text_line *l, const char *b, std::size_t n, std::size_t avail,
+    const charset &cs)
 {
 	const auto first = static_cast<unsigned char>(b[0]);
 	if (n == 1 && first < 0x80) {
@@ -143,28 +139,30 @@ add_character(text_line *l, const char *b, std::size_t n, const charset &cs)
 		add(l, b, 1);
 		return;
 	}
-	// Bytes the terminal would take as controls, in whatever character
-	// they are, are shown a byte at a time: those bytes escaped, the rest
-	// (a trail byte in ASCII) as they are.
-	if (has_control_byte(b, n)) {
+	const long cp = code_point(cs, b, n);
+	if (is_c1(cp)) {
+		add_escaped(l, b, n);
+		return;
+	}
+	// A character in which the terminal would see a control is shown a
+	// byte at a time: each byte that starts a control escaped, which
+	// leaves none, the rest (a trail byte in ASCII) as they are.
+	if (has_control(b, n, avail)) {
 		for (std::size_t i = 0; i < n; ++i) {
 			const auto c = static_cast<unsigned char>(b[i]);
 			if (c < 0x80)
-				add_character(l, b + i, 1, cs);
-			else if (is_control_byte(c))
+				add_character(l, b + i, 1, avail - i, cs);
+			else if (starts_control(b + i, avail - i))
 				add_escaped(l, b + i, 1);
 			else
 				add(l, b + i, 1);
 		}
 		return;
 	}
-	const long cp = code_point(cs, b, n);
 	if (cp == 0xfeff) {
 		add(l, "<BOM>");
 	} else if (is_unseen(cp)) {
 		add_format(l, "<U+%04lX>", cp);
-	} else if (is_c1(cp)) {
-		add_escaped(l, b, n);
 	} else {
 		add(l, b, n);
 	}
@@ -210,7 +208,7 @@ add_quoted(text_line *l, const char *b, std::size_t len, bool more,
 			++i;
 			continue;
 		}
-		add_character(l, b + i, n, walk);
+		add_character(l, b + i, n, len - i, walk);
 		i += n;
 	}
 	add(l, more ? "\"..." : "\"");

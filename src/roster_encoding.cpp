@@ -49,9 +49,14 @@ candidates
 candidates_of(roster_text *r)
 {
 	const system_charset &system = system_of(r);
-	return {{{{charset::kind::utf8}, r->in_utf8},
-	    {system.own, system.own.is == charset::kind::none ? -1 : r->in_own},
-	    {{charset::kind::gb18030}, r->in_gb18030}}};
+	// A code page of one byte a character, a file's guess on such a
+	// Windows, takes any bytes, and so says nothing of a name.
+	const charset &own = system.own;
+	const bool says = own.is != charset::kind::none &&
+	    !(own.is == charset::kind::code_page && is_single_byte(own.cp));
+	return {
+	    {{{charset::kind::utf8}, r->in_utf8}, {own, says ? r->in_own : -1},
+		{{charset::kind::gb18030}, r->in_gb18030}}};
 }
 
 } // namespace
@@ -129,7 +134,8 @@ roster_charset(roster_text *r)
 	    std::end(all.in), [](const candidate &a, const candidate &b) {
 		    return a.names < b.names;
 	    });
-	// Where no name is valid in any, GB18030's rule takes any bytes.
+	// Where no name is valid in any, GB18030 is the answer, which cuts
+	// none of them: each is cut by its rule for any bytes (text_charset).
 	return best->names > 0 ? best->cs : charset{charset::kind::gb18030};
 }
 

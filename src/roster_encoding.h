@@ -16,7 +16,9 @@
 // ANSI code page); else GB18030 if every one is whole GB18030.  Where no
 // one encoding fits them all (a roster merged from two sources), the
 // answer is the encoding the most of them are valid in, UTF-8 first, then
-// the system's own, then GB18030 where as many are.  A name's cut then
+// the system's own, then GB18030 where as many are.  A guessed code page
+// of one byte a character (a file on such a Windows) takes any bytes and
+// says nothing of a name.  A name's cut then
 // waits for the roster's end, or for the record that stops it.  A name is
 // judged by its first bytes, as far as a token keeps them.  A roster of
 // ASCII names decides nothing, and a text in it is taken as it says
@@ -56,7 +58,8 @@ unsigned taken_code_page(unsigned number, bool (*has)(unsigned));
 // input code page or the ANSI code page, as taken_code_page takes it;
 // elsewhere the locale's if it has characters of more than one byte, else
 // none) and whether it is certain (a console; a terminal in such a
-// locale).
+// locale).  Each platform's text file defines it (text_unix.cpp,
+// text_windows.cpp).
 struct system_charset {
 	charset own;
 	bool certain = false;

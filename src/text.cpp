@@ -79,8 +79,9 @@ flush_stream(std::FILE *stream)
 	// A write that failed earlier left the stream's error flag, and its
 	// cause was remembered; the flush writes out what is still buffered,
 	// or fails with a cause of its own.  The first failure is the one
-	// named.  Where the flag was set by a write not seen failing (no line
-	// is written any other way), errno still holds its cause.
+	// named.  Where the flag was set by a write that write_line did not
+	// make (the program makes none; a test may), errno is the best guess
+	// there is.
 	const int unseen = errno;
 	const bool failed_before = stream_failed(stream);
 	if (std::fflush(stream) != 0)

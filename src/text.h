@@ -1,8 +1,10 @@
-// Text as the system reads and writes it: what standard input is, the
-// input's bytes, lines composed whole and how each reaches its stream, the
-// Windows console included, and the question before a window of the
-// program's own closes.  Composing is common to every platform (text.cpp);
-// the rest is each platform's own (text_unix.cpp, text_windows.cpp).
+// Text as the system reads and writes it, each platform's own: what
+// standard input is and what was typed ahead at it, the input's bytes,
+// lines composed whole and how each reaches its stream (the Windows console
+// included), what the terminal takes as a control, and the question before
+// a window of the program's own closes.  Composing is common to every platform
+// (text.cpp); the rest is each platform's own (text_unix.cpp,
+// text_windows.cpp).
 #ifndef TEXT_H
 #define TEXT_H
 
@@ -108,10 +110,11 @@ void write_line(std::FILE *stream, const text_line &l);
 // to it has reached it; else the errno of the first write that failed.
 int flush_lines(std::FILE *stream);
 
-// Whether byte, 0x80 or above, is a control character by itself in the
-// character set that the terminal shows text in (0x9B, CSI, in Latin-1),
-// so that a message must not pass it on as it is.
-bool is_control_byte(unsigned char byte);
+// Whether the bytes at b[0..len) start a control character (C1) in the
+// character set that the terminal shows text in: 0x9B, CSI, in Latin-1;
+// c2 9b in UTF-8, which a GBK name's bytes can make.  A message must not
+// pass such bytes on as they are.
+bool starts_control(const char *b, std::size_t len);
 
 // A console window of the program's own, as one started from Explorer
 // has, closes, report and all, the moment the program ends: there, this

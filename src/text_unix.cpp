@@ -56,7 +56,8 @@ system_now()
 }
 
 // Whether bytes typed ahead wait: read by the C library into its buffer
-// and not yet taken (the rest of a pasted line, as glibc counts it), or
+// and not yet taken (the rest of a pasted line, as glibc counts it: a byte
+// put back is always the one just read, so it is in that buffer too), or
 // whole lines that the terminal holds, which it counts in line mode.  A
 // line not yet ended is not counted: a read of it would wait.
 bool
@@ -140,19 +141,15 @@ flush_lines(std::FILE *stream)
 }
 
 bool
-is_control_byte(unsigned char byte)
+starts_control(const char *b, std::size_t len)
 {
 	static_cast<void>(system_says()); // the locale, set
-	if (MB_CUR_MAX != 1)
-		return false;
-	// The C1 controls, U+0080 to U+009F, where the locale's character set
-	// has them (ISO 8859); the C library's wide characters are code
-	// points.
-	const auto c = static_cast<char>(byte);
+	// The C library's wide characters are code points (glibc's, and
+	// every one with __STDC_ISO_10646__).
 	std::mbstate_t state{};
 	wchar_t wide = 0;
-	return std::mbrtowc(&wide, &c, 1, &state) == 1 && wide >= 0x80 &&
-	    wide <= 0x9f;
+	const std::size_t n = std::mbrtowc(&wide, b, len, &state);
+	return n != 0 && n <= len && is_c1(wide);
 }
 
 void

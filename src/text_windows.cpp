@@ -371,7 +371,7 @@ flush_lines(std::FILE *stream)
 }
 
 bool
-is_control_byte(unsigned char /*byte*/)
+starts_control(const char * /*b*/, std::size_t /*len*/)
 {
 	// A console is written as characters, never as bytes it could take
 	// as a control; a file or a pipe goes to a program.

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Ctrl-Z, which old Windows programs put at the end of a text file.
-constexpr int end_of_file_mark = 0x1a;
-
 // The byte a scan before left for the next: a Ctrl-Z byte glued to a
 // student number, the byte after which is put back already.
 int
@@ -97,6 +94,7 @@ read_fault(int c, token_input *in, token *t)
 scan_status
 ending(int c, token_input *in, token *t, scan_status status)
 {
+	t->stop = c;
 	if (read_fault(c, in, t))
 		return scan_status::read_error;
 	return t->nul ? scan_status::nul : status;
@@ -298,4 +296,17 @@ scan_token(token_input *in, token *seen)
 	} while (c != EOF && !is_space(c));
 	seen->beyond_ascii = bits >= 0x80;
 	return ending(c, in, seen, scan_status::ok);
+}
+
+bool
+first_token(const char *bytes, std::size_t len, token *seen)
+{
+	std::size_t i = 0;
+	while (i < len && is_space(static_cast<unsigned char>(bytes[i])))
+		++i;
+	if (i == len)
+		return false;
+	for (; i < len && !is_space(static_cast<unsigned char>(bytes[i])); ++i)
+		keep(seen, static_cast<unsigned char>(bytes[i]));
+	return true;
 }

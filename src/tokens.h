@@ -39,7 +39,8 @@ struct token {
 	std::size_t len;
 	bool more;         // the token went on past what bytes holds
 	bool nul;          // a NUL byte is among the bytes kept
-	bool beyond_ascii; // a byte 0x80 or above is among them
+	bool beyond_ascii; // the token has a byte 0x80 or above
+	int stop;          // of a token that failed: the byte after it, or EOF
 	int error;         // errno of a read error
 };
 
@@ -69,5 +70,10 @@ scan_status scan_number(token_input *in, int *value, token *seen, bool whole);
 // Skips white space, then reads one token of any other bytes, however
 // long, keeping its start in seen.  Returns ok, end, nul or read_error.
 scan_status scan_token(token_input *in, token *seen);
+
+// The first token of bytes[0..len), bytes already read (typed ahead at a
+// terminal), kept in seen as scan_token keeps one; false if they are white
+// space alone.
+bool first_token(const char *bytes, std::size_t len, token *seen);
 
 #endif

@@ -1,9 +1,11 @@
 // What a console's reads of characters become for the reader.
 #include "typed.h"
 
+#include "encoding.h"
+
 namespace {
 
-constexpr wchar_t ctrl_z = 0x1a;
+constexpr auto ctrl_z = static_cast<wchar_t>(end_of_file_mark);
 
 bool
 is_high_surrogate(wchar_t u)

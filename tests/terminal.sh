@@ -109,6 +109,6 @@ paste_roster '2
 shows shell '^\[back 1\]$' || fail shell "the exit status is not 1"
 shows shell '^roster: student 1 (number 101): expected the computer mark, found "x"$' ||
     fail shell "no message for the bad mark"
-shows shell '^roster: the input typed after the error, from "85" on, was not read$' ||
+shows shell '^roster: the input typed after the error, from "102" on, was not read$' ||
     fail shell "no word of the lines after the error"
 echo "terminal: the dialogue behaves at a terminal"

@@ -731,7 +731,7 @@ const std::vector<e2e_case> mistakes = {
     e2e_case{"a no-break space before a mark", "1\n101 Ann 90 \xc2\xa0" "85 77\n", prompts,
 	"roster: student 1 (number 101): expected the math mark, found \"<U+00A0>85\"\n", 1},
     e2e_case{"an ideographic space in GBK before a mark", "1\n101 " + gbk_name + " 90 85 \xa1\xa1" "77\n", prompts,
-	"roster: student 1 (number 101): expected the English mark, found \"<U+3000>77\"\n", 1},
+	"roster: student 1 (number 101): expected the English mark, found \"<U+3000>77\"\n", 1, "zh_CN.GBK"},
     e2e_case{"a total column left in, with a count of 2", "2\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
 	"roster: student 2 (number 252): expected the computer mark, found \"Ben\"\n", 1},
@@ -744,11 +744,7 @@ const std::vector<e2e_case> mistakes = {
 	"roster: student 1 (number 101): expected the English mark, found end of input\n", 1, "C.UTF-8"},
     e2e_case{"a no-break space before a name, kept with a word", "1\n101 \xc2\xa0" "Ann 90 85 77\n",
 	prompts + "101\t\xc2\xa0" "Ann\t90\t85\t77\t84.00\n",
-	"roster: student 1 (number 101): name \"<U+00A0>Ann\" holds a hidden character\n", 0},
-    e2e_case{"0x9B in a Latin-1 name, a control there, escaped", "1\n1 " + latin1_josef + " 1 2 3\n",
-	prompts + "1\t" + latin1_josef.substr(0, 9) + "\t1\t2\t3\t2.00\n",
-	"roster: student 1 (number 1): name \"Jos\\x9bMariaX\" is longer than 9 bytes; kept as \"Jos\\x9bMaria\"\n",
-	0, "de_DE.ISO-8859-1"}};
+	"roster: student 1 (number 101): name \"<U+00A0>Ann\" holds a hidden character\n", 0}};
 // clang-format on
 
 class Mistakes : public testing::TestWithParam<e2e_case> {};
@@ -758,6 +754,26 @@ TEST_P(Mistakes, AreNamedFromAFile) { check_case(GetParam(), false); }
 TEST_P(Mistakes, AreNamedThroughPipes) { check_case(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(Teacher, Mistakes, testing::ValuesIn(mistakes));
+
+#ifndef ROSTER_TARGET_WINDOWS
+// What the terminal's own character set takes as a control, which a
+// Windows console, written as characters, takes as none.
+// clang-format off
+const std::vector<e2e_case> terminal_controls = {
+    // c2 9b is CSI to a UTF-8 terminal, made of the end of one GBK pair and
+    // the start of the next.
+    e2e_case{"a UTF-8 control across two GBK pairs, at a UTF-8 terminal's locale", "1\n1 \x81\xc2\x9bJABCDEFGH 1 2 3\n",
+	prompts + "1\t\x81\xc2\x9bJABCDE\t1\t2\t3\t2.00\n",
+	"roster: student 1 (number 1): name \"\x81\\xc2\x9bJABCDEFGH\" is longer than 9 bytes; kept as \"\x81\\xc2\x9bJABCDE\"\n",
+	0, "C.UTF-8"},
+    e2e_case{"0x9B in a Latin-1 name, a control there, escaped", "1\n1 " + latin1_josef + " 1 2 3\n",
+	prompts + "1\t" + latin1_josef.substr(0, 9) + "\t1\t2\t3\t2.00\n",
+	"roster: student 1 (number 1): name \"Jos\\x9bMariaX\" is longer than 9 bytes; kept as \"Jos\\x9bMaria\"\n",
+	0, "de_DE.ISO-8859-1"}};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(TerminalControls, Mistakes,
+    testing::ValuesIn(terminal_controls));
+#endif
 
 // From a file the program reads on past the records to say whether more
 // follows; a total column left in is the first token it finds.
@@ -807,12 +823,20 @@ const std::vector<e2e_case> mixed_rosters = {
 	ouyang_xiuyuan.substr(0, 9), "C.UTF-8"),
     mixed("UTF-8 names and a Latin-1 one, C", {zhang_san_utf8, ou_yang_xiu_yuan_shan, jose_latin1}, 1,
 	ouyang_xiuyuan.substr(0, 9), "C"),
-    mixed("a Latin-1 name whose first byte alone is past ASCII", {eric_latin1, valid_both}, 1, valid_both.substr(0, 8), "C"),
+    mixed("a Latin-1 name whose first byte alone is past ASCII", {eric_latin1, valid_both}, 1, valid_both.substr(0, 8), "C")};
+// clang-format on
+ROSTER_TABLE(MixedRoster, mixed_rosters);
+
+#ifndef ROSTER_TARGET_WINDOWS
+// A locale's own rule, which Windows has none of.
+// clang-format off
+const std::vector<e2e_case> locale_rule_rosters = {
     mixed("EUC-JP names: the locale's rule", {"A" + times(3, kao_euc), kao_euc}, 0, "A" + times(2, kao_euc), "ja_JP.EUC-JP"),
     mixed("UTF-8 names and an EUC-JP one: the locale's rule for it alone",
 	{zhang_san_utf8, "A" + times(3, kao_euc), li_si_utf8}, 1, "A" + times(2, kao_euc), "ja_JP.EUC-JP")};
 // clang-format on
-ROSTER_TABLE(MixedRoster, mixed_rosters);
+ROSTER_TABLE(LocaleRuleRoster, locale_rule_rosters);
+#endif
 #endif
 
 // Editors on Windows may save a byte order mark first.  UTF-8's is read
@@ -1320,8 +1344,21 @@ TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
 		"2\n101 Ann x 85 77\n102 Ben 60 70 81\n", prompts,
 		"roster: student 1 (number 101): expected the computer mark, "
 		"found \"x\"\n"
-		"roster: the input typed after the error, from \"85\" on, was "
+		"roster: the input typed after the error, from \"102\" on, was "
 		"not read\n",
+		1, "echo next\n"},
+	    {"an error at the end of its line",
+		"2\n101 Ann 90 85 x\n102 Ben 60 70 81\n", prompts,
+		"roster: student 1 (number 101): expected the English mark, "
+		"found \"x\"\n"
+		"roster: the input typed after the error, from \"102\" on, was "
+		"not read\n",
+		1, "echo next\n"},
+	    // The rest of the line was typed with the error, not after it.
+	    {"an error, and nothing after its line", "2\n101 Ann x 85 77\n",
+		prompts,
+		"roster: student 1 (number 101): expected the computer mark, "
+		"found \"x\"\n",
 		1, "echo next\n"},
 	    {"white space alone", "1\n101 Ann 90 85 77\n  \t\n\n",
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n", "", 0,

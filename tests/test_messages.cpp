@@ -6,6 +6,10 @@
 #include <ostream>
 #include <string>
 
+#ifndef _WIN32
+#include <iconv.h>
+#endif
+
 #include "messages.h"
 
 namespace {
@@ -77,5 +81,65 @@ TEST(Message, NamesTheStudentByPlaceAndByNumberOnceRead)
 	EXPECT_EQ(start({2, false, 0}), "roster: student 2: ");
 	EXPECT_EQ(start({2, true, -7}), "roster: student 2 (number -7): ");
 }
+
+#ifndef _WIN32
+// The code points that GB18030 quoting knows in its own table are those of
+// UTF-8's rule: every character of the first plane, in both, is shown alike
+// (as it is, by its code, or escaped).  The C library's converter makes the
+// GB18030 bytes.
+TEST(Quote, GB18030AndUTF8ShowEveryCharacterAlike)
+{
+	iconv_t to_gb18030 = iconv_open("GB18030", "UTF-8");
+	ASSERT_NE(to_gb18030, reinterpret_cast<iconv_t>(-1));
+	const auto quoted = [](const std::string &bytes, const charset &cs) {
+		text_line l;
+		add_quoted(&l, bytes.data(), bytes.size(), false, cs);
+		return std::string(l.bytes, l.len);
+	};
+	// How a quote shows its one character: as it is, or what stands for
+	// it.
+	const auto shown = [](const std::string &quote,
+			       const std::string &bytes) {
+		return quote == "\"" + bytes + "\"" ? std::string("as it is") :
+						      quote;
+	};
+	int compared = 0;
+	for (long cp = 0x80; cp <= 0xffff; ++cp) {
+		if (cp >= 0xd800 && cp <= 0xdfff)
+			continue;
+		std::string in_utf8;
+		if (cp < 0x800) {
+			in_utf8 += static_cast<char>(0xc0 | (cp >> 6));
+		} else {
+			in_utf8 += static_cast<char>(0xe0 | (cp >> 12));
+			in_utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+		}
+		in_utf8 += static_cast<char>(0x80 | (cp & 0x3f));
+		char gb[8];
+		char *in = in_utf8.data();
+		std::size_t in_left = in_utf8.size();
+		char *out = gb;
+		std::size_t out_left = sizeof gb;
+		if (iconv(to_gb18030, &in, &in_left, &out, &out_left) ==
+		    static_cast<std::size_t>(-1))
+			continue;
+		const std::string gb18030_bytes(gb, sizeof gb - out_left);
+		const std::string a = shown(quoted(in_utf8, utf8), in_utf8);
+		const std::string b = shown(quoted(gb18030_bytes, gb18030),
+		    gb18030_bytes);
+		// Escaped bytes differ with the encoding; what stands for a
+		// character by its code does not.
+		const bool a_escaped = a.find("\\x") != std::string::npos;
+		const bool b_escaped = b.find("\\x") != std::string::npos;
+		EXPECT_EQ(a_escaped, b_escaped) << std::hex << cp;
+		if (!a_escaped) {
+			EXPECT_EQ(a, b) << std::hex << cp;
+		}
+		++compared;
+	}
+	iconv_close(to_gb18030);
+	EXPECT_GT(compared, 60000);
+}
+#endif
 
 } // namespace

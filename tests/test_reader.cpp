@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "input_output.h"
@@ -171,15 +172,41 @@ TEST_F(RosterRead, AMarkThatIsNotWholeStopsAtItsOwnField)
 }
 
 // A student number given twice is said of, naming both students; both
-// records stay in the report.
+// records stay in the report.  Numbers in rising order, as most rosters
+// are, give none twice.
 TEST_F(RosterRead, SaysWhichStudentsShareANumber)
 {
-	EXPECT_TRUE(read("4\n101 Ann 1 2 3\n102 Ben 1 2 3\n101 Ann 1 2 3\n"
-			 "101 Eve 1 2 3\n"));
-	EXPECT_EQ(Count, 4);
-	EXPECT_EQ(err.text(),
-	    "roster: student 3 (number 101): student 1 has the same number\n"
-	    "roster: student 4 (number 101): student 1 has the same number\n");
+	const struct {
+		const char *numbers;
+		std::string said;
+	} cases[] = {
+	    {"101 102 101 101",
+		"roster: student 3 (number 101): student 1 has the same "
+		"number\n"
+		"roster: student 4 (number 101): student 1 has the same "
+		"number\n"},
+	    {"101 101 102 103",
+		"roster: student 2 (number 101): student 1 has the same "
+		"number\n"},
+	    {"101 102 103 103",
+		"roster: student 4 (number 103): student 3 has the same "
+		"number\n"},
+	    {"103 101 102 104", ""},
+	    {"101 102 103 104", ""},
+	};
+	for (const auto &c : cases) {
+		std::istringstream numbers(c.numbers);
+		std::string roster = "4";
+		for (std::string n; numbers >> n;)
+			roster += "\n" + n + " Ann 1 2 3";
+		output_stream e;
+		input_stream in(roster);
+		EXPECT_TRUE(read_roster(in.get(), out.get(), e.get(), s,
+		    input_source::pipe))
+		    << c.numbers;
+		EXPECT_EQ(Count, 4) << c.numbers;
+		EXPECT_EQ(e.text(), c.said) << c.numbers;
+	}
 }
 
 // Each roster decides its own encoding, though one process reads many (as
