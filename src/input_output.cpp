@@ -37,11 +37,11 @@ struct name_to_check {
 };
 
 // Everything known of the roster being read, made afresh for each one.
+// The names to check are the first waiting_count of waiting_names.
 struct roster_reading {
 	token_input input{};
 	input_source from = input_source::pipe;
 	roster_text text;
-	name_to_check waiting[Maxsize]{};
 	int waiting_count = 0;
 	int count = 0;      // as read
 	bool whole = false; // every record the count asks for was read
@@ -55,6 +55,9 @@ struct roster_reading {
 	} failure{};
 };
 roster_reading now;
+// Room for the names to check, one a record: scratch, not state, so that
+// making a roster's reading afresh clears only what it must.
+name_to_check waiting_names[Maxsize];
 
 // Who a message about record i (from 0), or the roster (-1), is about.
 about
@@ -120,7 +123,7 @@ void
 cut_waiting(std::FILE *err, student *s, int end, bool stopped)
 {
 	for (int k = 0; k < now.waiting_count; ++k) {
-		const name_to_check &n = now.waiting[k];
+		const name_to_check &n = waiting_names[k];
 		if (n.record == end && stopped)
 			say_unseen(err, s, n.record, n.seen);
 		if (n.record >= end)
@@ -211,7 +214,8 @@ report_failure(std::FILE *err)
 	write_line(err, l);
 }
 
-bool
+// Inline, as the scan it wraps: it runs for every number of the roster.
+[[gnu::always_inline]] inline bool
 read_number(const field &f, int *value)
 {
 	token t{};
@@ -233,7 +237,7 @@ read_name(student *s, int i)
 		see_name(&now.text, t.bytes, t.len, t.more);
 	const bool cut = store_name(s[i].name, t);
 	if (cut || t.beyond_ascii)
-		now.waiting[now.waiting_count++] = {i, t, cut};
+		waiting_names[now.waiting_count++] = {i, t, cut};
 	return true;
 }
 
