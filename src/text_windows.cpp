@@ -135,11 +135,22 @@ struct console_input {
 	// could not be read, EILSEQ where what was typed has no bytes in
 	// its code page.  0 while none has.
 	int error = 0;
-	// The last read filled its buffer without a line's end: the rest
-	// of the line waits in the console.
+	// The last read filled its buffer without a line's end, at a console
+	// that gives a line at a time: the rest of the line waits in the
+	// console, no longer among its events.  (With line input off, what
+	// is left is still events, and another read could wait.)
 	bool line_goes_on = false;
 };
 console_input typed_in;
+
+// Whether the console gives a line at a time.
+bool
+reads_lines(HANDLE console)
+{
+	DWORD mode = 0;
+	return GetConsoleMode(console, &mode) != 0 &&
+	    (mode & ENABLE_LINE_INPUT) != 0;
+}
 
 bool
 reads_console(const std::FILE *in)
@@ -169,7 +180,7 @@ read_console()
 		}
 		std::size_t len = invalid;
 		typed_in.line_goes_on = read && got == read_units &&
-		    units[got - 1] != L'\n';
+		    units[got - 1] != L'\n' && reads_lines(console);
 		if (read) {
 			wchar_t taken[read_units + 1];
 			const std::size_t n = take_typed(&typed_in.typed, units,

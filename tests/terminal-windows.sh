@@ -35,7 +35,8 @@
 #             console_setup.exe under cmd: what is typed shows as typed
 #   line-input-off  a console with line input off, set by console_setup.exe:
 #             each key is a read and Enter a CR alone, and the report shows
-#             once the last record's Enter is read
+#             once the last record's Enter is read; a paste that fills one
+#             read exactly is not waited past
 #   mistakes  at cmd's prompt: a roster pasted with a record past its
 #             count, and one stopped by an error, whose rest the program
 #             takes and names, so that cmd runs none of it, at code pages
@@ -186,6 +187,10 @@ at_cmd() {
 	    "$no_suspend"'; "$@"; echo "[exit $?]"; sleep 600' sh \
 	    "$wine" run cmd /k "$line"
 	await "$session" "cmd's prompt" last_line_is "$session" 'cmd>'
+	# Typed before wine's console takes the terminal out of line mode,
+	# Enter would reach cmd as a line feed, which ends no line there.
+	tty=$(t display-message -p -t "$session" '#{pane_tty}')
+	await "$session" "cmd to wait for a command" raw "$tty"
 }
 
 # Runs the program by its name at cmd's prompt and, once it asks for the
@@ -441,7 +446,14 @@ line-input-off)
 	t send-keys -t raw -l '7 Ann 90 80 70'
 	t send-keys -t raw Enter
 	expect_screen raw "$count_prompt" "$record_prompt" '7 Ann 90 80 70 80.00' '[exit 0]'
-	echo "terminal: with line input off, the report shows at the last Enter"
+	# A roster pasted whole that fills one read, 256 units, exactly: a
+	# full read says that a line goes on in the console only where it
+	# gives a line at a time; here nothing is left, and a read for the
+	# rest would wait for the next key.
+	start full C "$(windows_path "$setup") raw"
+	t send-keys -t full -l "$(printf '1\r7 Ann 90 80 70%239s\r' '')"
+	expect_screen full "$count_prompt" "$record_prompt" '7 Ann 90 80 70 80.00' '[exit 0]'
+	echo "terminal: with line input off, the report shows at the last Enter, and a paste that fills a read is not waited past"
 	;;
 burst)
 	# Fifty records pasted at once, the last with a name of 300
