@@ -1,9 +1,11 @@
 // Text on Windows: the user's character set is a code page, the console's
 // or the system's, and a line reaches a console as the characters it is.
+#include <algorithm>
 #include <cerrno>
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
+#include <iterator>
 #include <windows.h>
 
 #include "text.h"
@@ -57,9 +59,11 @@ has_code_page(unsigned number)
 // becomes bytes of it and is shown in it for the whole run, whatever the
 // output code page is and whatever another process's chcp does meanwhile.
 struct standard_input_now {
-	input_source source;
-	code_page cp;
+	bool asked = false;
+	input_source source = input_source::pipe;
+	code_page cp{};
 };
+standard_input_now standard_in;
 
 input_source
 source_of(HANDLE in)
@@ -74,19 +78,22 @@ source_of(HANDLE in)
 						   input_source::pipe;
 }
 
+// Asked with a flag of its own: the guard of a static local, there for
+// threads that this program never starts, would link in mingw-w64's
+// threads library and its dozens of imports (tests/windows-reach.sh).
 const standard_input_now &
 input_now()
 {
-	static const standard_input_now now = [] {
-		const input_source source = source_of(
-		    GetStdHandle(STD_INPUT_HANDLE));
-		const bool console = source == input_source::terminal;
-		return standard_input_now{source,
-		    code_page_of(
-			taken_code_page(console ? GetConsoleCP() : GetACP(),
-			    has_code_page))};
-	}();
-	return now;
+	if (!standard_in.asked) {
+		standard_in.source = source_of(GetStdHandle(STD_INPUT_HANDLE));
+		const bool console = standard_in.source ==
+		    input_source::terminal;
+		standard_in.cp = code_page_of(
+		    taken_code_page(console ? GetConsoleCP() : GetACP(),
+			has_code_page));
+		standard_in.asked = true;
+	}
+	return standard_in;
 }
 
 // The console that stream writes to, or nullptr if it is not one.
@@ -124,12 +131,26 @@ struct console_input {
 	char bytes[4 * (read_units + 1)]{};
 	std::size_t at = 0;
 	std::size_t len = 0;
-	bool failed = false;
-	// The last read filled its buffer without a line's end: the rest
-	// of the line waits in the console.
+	// The errno of a read that failed, for good: EIO where the console
+	// could not be read, EILSEQ where what was typed has no bytes in
+	// its code page.  0 while none has.
+	int error = 0;
+	// The last read filled its buffer without a line's end, at a console
+	// that gives a line at a time: the rest of the line waits in the
+	// console, no longer among its events.  (With line input off, what
+	// is left is still events, and another read could wait.)
 	bool line_goes_on = false;
 };
 console_input typed_in;
+
+// Whether the console gives a line at a time.
+bool
+reads_lines(HANDLE console)
+{
+	DWORD mode = 0;
+	return GetConsoleMode(console, &mode) != 0 &&
+	    (mode & ENABLE_LINE_INPUT) != 0;
+}
 
 bool
 reads_console(const std::FILE *in)
@@ -144,7 +165,7 @@ bool
 read_console()
 {
 	HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
-	while (!typed_in.typed.ended && !typed_in.failed) {
+	while (!typed_in.typed.ended && typed_in.error == 0) {
 		wchar_t units[read_units];
 		DWORD got = 0;
 		SetLastError(ERROR_SUCCESS);
@@ -159,7 +180,7 @@ read_console()
 		}
 		std::size_t len = invalid;
 		typed_in.line_goes_on = read && got == read_units &&
-		    units[got - 1] != L'\n';
+		    units[got - 1] != L'\n' && reads_lines(console);
 		if (read) {
 			wchar_t taken[read_units + 1];
 			const std::size_t n = take_typed(&typed_in.typed, units,
@@ -167,14 +188,15 @@ read_console()
 			len = console_bytes(input_now().cp.number, taken, n,
 			    typed_in.bytes, sizeof typed_in.bytes);
 		}
-		typed_in.failed = len == invalid;
-		typed_in.len = typed_in.failed ? 0 : len;
+		if (len == invalid)
+			typed_in.error = read ? EILSEQ : EIO;
+		typed_in.len = len == invalid ? 0 : len;
 		typed_in.at = 0;
 		if (typed_in.len > 0)
 			return true;
 	}
-	if (typed_in.failed)
-		errno = EIO;
+	if (typed_in.error != 0)
+		errno = typed_in.error;
 	return false;
 }
 
@@ -216,42 +238,56 @@ write_console(HANDLE console, const text_line &l)
 	    written == count;
 }
 
-// The errno of a console write that failed, whose cause Windows gives
-// as its own error code.
+// The errno of a console write that failed, by the cause Windows gives
+// as its own error code; EIO for any other.
+struct write_failure {
+	DWORD windows;
+	int error;
+};
+constexpr write_failure write_failures[] = {{ERROR_INVALID_HANDLE, EBADF},
+    {ERROR_ACCESS_DENIED, EACCES}, {ERROR_BROKEN_PIPE, EPIPE},
+    {ERROR_NO_DATA, EPIPE}, {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+    {ERROR_OUTOFMEMORY, ENOMEM}};
+
 int
-errno_of_console_failure(DWORD error)
+errno_of_console_failure(DWORD windows)
 {
-	switch (error) { // GCOVR_EXCL_LINE: wine fails no console write
-	case ERROR_INVALID_HANDLE:
-		return EBADF; // GCOVR_EXCL_LINE: as above
-	case ERROR_BROKEN_PIPE:
-	case ERROR_NO_DATA:
-		return EPIPE; // GCOVR_EXCL_LINE: as above
-	case ERROR_NOT_ENOUGH_MEMORY:
-	case ERROR_OUTOFMEMORY:
-		return ENOMEM; // GCOVR_EXCL_LINE: as above
-	default:
-		return EIO; // GCOVR_EXCL_LINE: as above
-	}
+	const write_failure *const begin = std::begin(write_failures);
+	const write_failure *const end = std::end(write_failures);
+	const write_failure *const known = std::find_if(begin, end,
+	    [windows](const write_failure &f) { return f.windows == windows; });
+	return known != end ? known->error : EIO;
 }
 
-// Whether a line ends among the key events waiting in the console: a key
-// pressed that gives a CR or a line feed.  Other events (a key let go, a
-// change of focus or size) give nothing to read.
+// Whether an event of the console's, a key event, is a key pressed that
+// gives a CR or a line feed.
+bool
+ends_line(const INPUT_RECORD &event)
+{
+	// An event is Windows's tagged union, EventType its tag.
+	// NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access)
+	const KEY_EVENT_RECORD &key = event.Event.KeyEvent;
+	// NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access)
+	const wchar_t c = key.uChar.UnicodeChar;
+	return key.bKeyDown != 0 && (c == L'\r' || c == L'\n');
+}
+
+// Whether a line ends among the events waiting in the console.  Only a
+// key pressed that gives a character is typed; a key let go, a change of
+// focus or size give nothing to read.  A pasted character is two events,
+// so the events of a line of a thousand characters are looked at; a
+// longer line, which no record is, might not be whole, and is left.
+// (Windows 7's console refuses a call whose buffer passes 64 KB.)
 bool
 line_waits(HANDLE console)
 {
-	INPUT_RECORD events[256];
+	static INPUT_RECORD events[2048];
 	DWORD got = 0;
-	if (PeekConsoleInputW(console, events, 256, &got) == 0)
+	if (PeekConsoleInputW(console, events, 2048, &got) == 0)
 		return false;
-	for (DWORD i = 0; i < got; ++i) {
-		const KEY_EVENT_RECORD &key = events[i].Event.KeyEvent;
-		if (events[i].EventType == KEY_EVENT && key.bKeyDown != 0 &&
-		    (key.uChar.UnicodeChar == L'\r' ||
-			key.uChar.UnicodeChar == L'\n'))
+	for (DWORD i = 0; i < got; ++i)
+		if (events[i].EventType == KEY_EVENT && ends_line(events[i]))
 			return true;
-	}
 	return false;
 }
 
@@ -283,16 +319,15 @@ console_bytes(unsigned cp, const wchar_t *units, std::size_t n, char *out,
 	// A character the code page lacks becomes a look-alike or "?",
 	// without a word: only bytes that give back what was typed are it.
 	// (The flags that would say so are refused for 65001 and 54936.)
-	const auto size = static_cast<std::size_t>(got);
-	wchar_t back[4 * (256 + 1)];
-	if (n > sizeof back / sizeof back[0])
-		return invalid; // GCOVR_EXCL_LINE: no read gives this many
+	// A read gives at most read_units units and one held back before
+	// them; more fail the conversion back.
+	wchar_t back[read_units + 1];
 	const int units_back = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS,
-	    out, got, back, static_cast<int>(sizeof back / sizeof back[0]));
-	if (units_back != static_cast<int>(n) ||
+	    out, got, back, static_cast<int>(read_units + 1));
+	if (units_back <= 0 || static_cast<std::size_t>(units_back) != n ||
 	    std::wmemcmp(back, units, n) != 0)
 		return invalid;
-	return size;
+	return static_cast<std::size_t>(got);
 }
 
 input_source
@@ -323,12 +358,12 @@ put_back(int c, std::FILE *in)
 std::size_t
 take_typed_ahead(char *out, std::size_t room)
 {
-	if (standard_input() != input_source::terminal || typed_in.failed ||
-	    typed_in.typed.ended)
+	if (standard_input() != input_source::terminal)
 		return 0;
 	// What the last read gave and the reader left, then the rest of a
 	// line longer than that read, then each whole line waiting among
-	// the console's key events: none of these reads waits.
+	// the console's key events: none of these reads waits.  Once Ctrl-Z
+	// ended the input or a read failed, the console is read no more.
 	std::size_t kept = take_left(out, room, 0);
 	HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
 	while ((typed_in.line_goes_on || line_waits(console)) && read_console())
@@ -339,7 +374,7 @@ take_typed_ahead(char *out, std::size_t room)
 bool
 read_failed(std::FILE *in)
 {
-	return reads_console(in) ? typed_in.failed : std::ferror(in) != 0;
+	return reads_console(in) ? typed_in.error != 0 : std::ferror(in) != 0;
 }
 
 system_charset
@@ -360,7 +395,7 @@ write_line(std::FILE *stream, const text_line &l)
 		return;
 	}
 	if (!write_console(console, l))
-		remember_write_error(stream, // GCOVR_EXCL_LINE: wine fails none
+		remember_write_error(stream,
 		    errno_of_console_failure(GetLastError()));
 }
 

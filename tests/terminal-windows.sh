@@ -14,16 +14,19 @@
 # Started from cmd, it is not, and it does not.
 #
 # Usage: terminal-windows.sh SCENARIO wine.sh roster.exe [console_setup.exe]
-#   dialogue  a class of two, a bad record, and the question before the
-#             window closes, which disregards what was typed before it
+#   dialogue  a class of two, a bad record, a line typed ahead, which is
+#             named, and one half typed, which is not waited for and which
+#             the question before the window closes disregards; an input
+#             that cannot be read, and a full disk and a console as
+#             outputs that cannot be written
 #   cp936     the Chinese console (wine in a zh_CN.UTF-8 locale)
 #   cp65001   a console switched to UTF-8 with chcp 65001, under cmd
 #   cp437     the English console (wine in the C.UTF-8 locale), where
 #             every byte is a character: a name is cut at the limit
 #   burst     fifty records with Chinese names, and a name longer than one
 #             read of the console, typed in one burst at code page 65001
-#   calls     what the program calls to read its console, from wine's
-#             trace of calls between modules (WINEDEBUG=+relay)
+#   calls     what the program calls to read and write its console, from
+#             wine's trace of calls between modules (WINEDEBUG=+relay)
 #   cp936-file, cp65001-file  rosters saved in UTF-8 (with a byte order
 #             mark and without) and in GBK, read from a file under cmd at
 #             the Chinese console and at one switched to 65001
@@ -32,7 +35,13 @@
 #             console_setup.exe under cmd: what is typed shows as typed
 #   line-input-off  a console with line input off, set by console_setup.exe:
 #             each key is a read and Enter a CR alone, and the report shows
-#             once the last record's Enter is read
+#             once the last record's Enter is read; a paste that fills one
+#             read exactly is not waited past
+#   mistakes  at cmd's prompt: a roster pasted with a record past its
+#             count, and one stopped by an error, whose rest the program
+#             takes and names, so that cmd runs none of it, at code pages
+#             437 and 936; Chinese typed at 437, a read error; a half mark
+#             typed at 65001
 # In each code page, one name that fits and one that is cut show on the
 # screen as they were typed, and Ctrl-Z at the start of a line ends the
 # input.  Exits 77, "skipped", without tmux or where the locale cannot be
@@ -130,7 +139,7 @@ need_locale() {
 # third student.
 class_in() {
 	session=$1 locale=$2 before=$3 fits=$4 long=$5 kept=$6
-	warning="roster: student 2: name \"$long\" is longer than 9 bytes; kept as \"$kept\""
+	warning="roster: student 2 (number 2): name \"$long\" is longer than 9 bytes; kept as \"$kept\""
 	start "$session" "$locale" "$before"
 	type_after "$session" "$count_prompt" 3
 	type_after "$session" "$record_prompt" "1 $fits 90 85 77"
@@ -164,6 +173,57 @@ cmd_in() {
 		printf 'terminal: wine ended "%s" with nothing shown; once more\n' "$line"
 		t kill-session -t "$session"
 	done
+}
+
+# cmd at a console, in a locale, in the program's folder, with "cmd>" for
+# its prompt, after cmd's command before (if any): a teacher's prompt,
+# where she runs the program by its name.
+at_cmd() {
+	session=$1 locale=$2 before=${3:-}
+	line="cd /d $(windows_path "$(dirname "$roster")") & prompt cmd\$G"
+	[ -z "$before" ] || line="$before & $line"
+	t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+	    env LC_ALL="$locale" LOCPATH="${LOCPATH:-}" sh -c \
+	    "$no_suspend"'; "$@"; echo "[exit $?]"; sleep 600' sh \
+	    "$wine" run cmd /k "$line"
+	await "$session" "cmd's prompt" last_line_is "$session" 'cmd>'
+	# Typed before wine's console takes the terminal out of line mode,
+	# Enter would reach cmd as a line feed, which ends no line there.
+	tty=$(t display-message -p -t "$session" '#{pane_tty}')
+	await "$session" "cmd to wait for a command" raw "$tty"
+}
+
+# Runs the program by its name at cmd's prompt and, once it asks for the
+# count, types what is given in one burst, as a paste does.  Once cmd's
+# prompt is back, asks cmd for the program's exit status: that is the
+# next line cmd runs, unless the program left it lines typed ahead, which
+# it would run first.
+paste_at_cmd() {
+	session=$1
+	t send-keys -t "$session" -l "$program"
+	t send-keys -t "$session" Enter
+	await "$session" "the count prompt" has "$session" "$count_prompt"
+	t send-keys -t "$session" -l "$2"
+	await "$session" "cmd's prompt after the program" \
+	    last_line_is "$session" 'cmd>'
+	t send-keys -t "$session" -l 'echo exit %errorlevel%'
+	t send-keys -t "$session" Enter
+	await "$session" "the exit status" shows "$session" '^exit [0-9]*$'
+	await "$session" "cmd's prompt after the exit status" \
+	    last_line_is "$session" 'cmd>'
+}
+
+# From the program's command line on, the screen holds exactly these
+# lines, then the exit status and cmd's prompt.
+from_program() { words "$1" | sed -n "/^cmd>$program\$/,\$p"; }
+holds_from_program() { [ "$(from_program "$1")" = "$2" ]; }
+expect_at_cmd() {
+	session=$1 status=$2
+	shift 2
+	set -- "cmd>$program" "$@" 'cmd>echo exit %errorlevel%' \
+	    "exit $status" 'cmd>'
+	await "$session" "these lines on the screen:$(printf '\n  %s' "$@")" \
+	    holds_from_program "$session" "$(printf '%s\n' "$@")"
 }
 
 # Rosters as files: saved by Notepad as "UTF-8 with BOM", as UTF-8 (the
@@ -212,9 +272,9 @@ files_at() {
 	where=$1 before=$2
 	exe=$(windows_path "$roster")
 	write_rosters
-	cut_warning="roster: student 2: name \"$si_ma\" is longer than 9 bytes; kept as \"司马相\""
+	cut_warning="roster: student 2 (number 2): name \"$si_ma\" is longer than 9 bytes; kept as \"司马相\""
 	roster_shows marked \
-	    'roster: student 2: name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"' \
+	    'roster: student 2 (number 2): name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"' \
 	    '1 欧阳 90 85 77 84.00' '2 欧阳修 60 70 81 70.33'
 	roster_shows utf8 "$cut_warning" "$(three_lines 司马相)"
 	roster_shows one "1 $ou_yang 90 85 77 84.00"
@@ -223,7 +283,7 @@ files_at() {
 	roster_shows bad "1 A�$zhang_san 1 2 3 2.00"
 	roster_shows gbk "$(three_lines "$si_ma")"
 	roster_shows chance \
-	    'roster: student 2: name "淇板槻鎵чΙ" is longer than 9 bytes; kept as "淇板槻鎵"' \
+	    'roster: student 2 (number 2): name "淇板槻鎵чΙ" is longer than 9 bytes; kept as "淇板槻鎵"' \
 	    "1 $zhang_san 90 80 70 80.00" '2 淇板槻鎵 90 80 70 80.00' "3 $li_si 90 80 70 80.00"
 	# From a pipe, the same.  (Wine's type turns a GBK file into the
 	# console's code page on the way, so only the UTF-8 one goes through
@@ -266,22 +326,25 @@ dialogue)
 	expect_question class "$@"
 	expect_screen class "$@" "$close_question" '[exit 0]'
 
-	# A bad record: its message, no report, and the exit status kept.
+	# A bad record: its message, no report, and the exit status kept;
+	# the rest of its line, typed after the error, is named too.
 	start bad C
 	type_after bad "$count_prompt" 1
 	type_after bad "$record_prompt" '7 Eve 90 x 70'
 	set -- "$count_prompt" 1 "$record_prompt" '7 Eve 90 x 70' \
-	    'roster: student 1: expected the math mark, found "x"'
+	    'roster: student 1 (number 7): expected the math mark, found "x"' \
+	    'roster: the input typed after the error, from "70" on, was not read'
 	expect_question bad "$@"
 	expect_screen bad "$@" "$close_question" '[exit 1]'
 
-	# A line typed ahead, before the question: not its answer.  Had it
-	# been read, it would show, and the program would end at once.  Both
-	# lines go in one burst, so that the second is there before the
-	# program asks.
+	# Typed ahead of the reading, in one burst: a whole line past the
+	# count, which the program takes and names (it shows as it is read),
+	# and a line half typed, which it does not wait for and which is not
+	# the answer to the question either: had it been read, it would show.
 	start ahead C
-	t send-keys -t ahead -l "$(printf '0\rtyped ahead\r')"
-	set -- "$count_prompt" 0 "$record_prompt"
+	t send-keys -t ahead -l "$(printf '0\rtyped ahead\rhalf')"
+	set -- "$count_prompt" 0 "$record_prompt" 'typed ahead' \
+	    'roster: the count is 0; the input after it, from "typed" on, was not read'
 	expect_question ahead "$@"
 	expect_screen ahead "$@" "$close_question" '[exit 0]'
 	# A console that cannot be read: standard input is the console's
@@ -289,7 +352,72 @@ dialogue)
 	cmd_in unreadable C "$(windows_path "$roster") < CONOUT\$"
 	expect_lines unreadable "$count_prompt" \
 	    'roster: read error: Input/output error' '[exit 1]'
+	# A report to a full disk (/dev/full on wine's drive Z): the write
+	# error names that cause, kept from the write that failed.
+	printf '1\r\n7 Ann 90 80 70\r\n' >"$work/one-ascii.txt"
+	cmd_in full C "$(windows_path "$roster") < $(windows_path "$work/one-ascii.txt") > $(windows_path /dev/full)"
+	expect_lines full 'roster: write error: No space left on device' '[exit 1]'
+	# A console that cannot be written: standard output is the console's
+	# input (cmd's 1>&0), which answers GetConsoleMode but fails
+	# WriteConsoleW with ERROR_INVALID_HANDLE, named as the C runtime
+	# names EBADF.  No prompt shows; what is typed does, as it is read.
+	t -f /dev/null new-session -d -s unwritable -x 100 -y 30 env LC_ALL=C \
+	    sh -c "$no_suspend"'; "$@"; echo "[exit $?]"; sleep 600' sh \
+	    "$wine" run cmd /c "$(windows_path "$roster") 1>&0"
+	tty=$(t display-message -p -t unwritable '#{pane_tty}')
+	await unwritable "the program to wait for the count" raw "$tty"
+	t send-keys -t unwritable -l "$(printf '1\r7 Ann 90 80 70\r')"
+	expect_screen unwritable 1 '7 Ann 90 80 70' \
+	    'roster: write error: Bad file descriptor' '[exit 1]'
 	echo "terminal: the dialogue behaves at the Windows console under wine"
+	;;
+mistakes)
+	program=$(basename "$roster")
+	# A roster pasted whole, a record past its count: the program takes
+	# the record, which shows as it is read, and names it; cmd never
+	# gets it, so never runs "102".
+	at_cmd pasted C.UTF-8
+	paste_at_cmd pasted "$(printf '1\r101 Ann 90 85 77\r102 Ben 60 70 81\r')"
+	expect_at_cmd pasted 0 "$count_prompt" 1 "$record_prompt" \
+	    '101 Ann 90 85 77' '101 Ann 90 85 77 84.00' '102 Ben 60 70 81' \
+	    'roster: the count is 1; the input after student 1, from "102" on, was not read'
+	# The same roster stopped by an error in its first record: the rest
+	# of that line and the next are taken, and named.
+	at_cmd stopped C.UTF-8
+	paste_at_cmd stopped "$(printf '2\r101 Ann 90 x 77\r102 Ben 60 70 81\r')"
+	expect_at_cmd stopped 1 "$count_prompt" 2 "$record_prompt" \
+	    '101 Ann 90 x 77' \
+	    'roster: student 1 (number 101): expected the math mark, found "x"' \
+	    '102 Ben 60 70 81' \
+	    'roster: the input typed after the error, from "77" on, was not read'
+	# Chinese typed at an English console, code page 437, which has no
+	# byte for it: a read error that says so (EILSEQ, as the C runtime
+	# under wine words it), where bytes of "?" were once read as the
+	# name "??".
+	at_cmd lost C.UTF-8
+	paste_at_cmd lost "$(printf '1\r7 张三 90 80 70\r')"
+	expect_at_cmd lost 1 "$count_prompt" 1 "$record_prompt" \
+	    '7 张三 90 80 70' \
+	    'roster: read error: Invalid or incomplete multibyte or wide character'
+	# A half mark typed at a console in UTF-8: not a whole number, said
+	# of the field and the whole token, where its digits were once the
+	# mark.
+	at_cmd half C.UTF-8 'chcp 65001 >nul'
+	paste_at_cmd half "$(printf '1\r7 欧阳 90 80 77.5\r')"
+	expect_at_cmd half 1 "$count_prompt" 1 "$record_prompt" \
+	    '7 欧阳 90 80 77.5' \
+	    'roster: student 1 (number 7): the English mark is not a whole number: "77.5"'
+	# A Chinese roster pasted at the Chinese console, 936, stopped by a
+	# full-width comma after a mark, as an input method types it.
+	need_locale zh_CN.UTF-8
+	at_cmd chinese zh_CN.UTF-8
+	paste_at_cmd chinese "$(printf '2\r101 张三 90 85 77，\r102 李四 60 70 81\r')"
+	expect_at_cmd chinese 1 "$count_prompt" 2 "$record_prompt" \
+	    '101 张三 90 85 77，' \
+	    'roster: student 1 (number 101): the English mark is not a whole number: "77，"' \
+	    '102 李四 60 70 81' \
+	    'roster: the input typed after the error, from "102" on, was not read'
+	echo "terminal: at cmd, a roster pasted past its count or stopped by an error leaves cmd nothing to run, a character the code page lacks is a read error, and a half mark is named"
 	;;
 cp936)
 	need_locale zh_CN.UTF-8
@@ -318,14 +446,22 @@ line-input-off)
 	t send-keys -t raw -l '7 Ann 90 80 70'
 	t send-keys -t raw Enter
 	expect_screen raw "$count_prompt" "$record_prompt" '7 Ann 90 80 70 80.00' '[exit 0]'
-	echo "terminal: with line input off, the report shows at the last Enter"
+	# A roster pasted whole that fills one read, 256 units, exactly: a
+	# full read says that a line goes on in the console only where it
+	# gives a line at a time; here nothing is left, and a read for the
+	# rest would wait for the next key.
+	start full C "$(windows_path "$setup") raw"
+	t send-keys -t full -l "$(printf '1\r7 Ann 90 80 70%239s\r' '')"
+	expect_screen full "$count_prompt" "$record_prompt" '7 Ann 90 80 70 80.00' '[exit 0]'
+	echo "terminal: with line input off, the report shows at the last Enter, and a paste that fills a read is not waited past"
 	;;
 burst)
 	# Fifty records pasted at once, the last with a name of 300
 	# characters, longer than one read of the console.  The report goes
-	# to a file, where it keeps the bytes typed: UTF-8, at 65001.
+	# to a file, where it keeps the bytes typed: UTF-8, at 65001.  The
+	# window is wide enough for the long name's warning on one line.
 	report=$work/burst.txt
-	t -f /dev/null new-session -d -s burst -x 100 -y 30 env LC_ALL=C.UTF-8 sh -c \
+	t -f /dev/null new-session -d -s burst -x 120 -y 30 env LC_ALL=C.UTF-8 sh -c \
 	    "$no_suspend"'; "$@"; echo "[exit $?]"; sleep 600' sh "$wine" run \
 	    cmd /c "chcp 65001 >nul & $(windows_path "$roster") > $(windows_path "$report")"
 	tty=$(t display-message -p -t burst '#{pane_tty}')
@@ -344,15 +480,16 @@ burst)
 	t send-keys -t burst -l "$typed"
 	await burst "the program to end" ended burst
 	last_line_is burst '[exit 0]' || fail burst "the program failed"
-	shows burst "^roster: student 50: name \"$(printf '阳%.0s' $(seq 10))\"\.\.\. is longer than 9 bytes; kept as \"阳阳阳\"$" ||
+	shows burst "^roster: student 50 (number 50): name \"$(printf '阳%.0s' $(seq 10))\"\.\.\. is longer than 9 bytes; kept as \"阳阳阳\"$" ||
 	    fail burst "no warning for the long name"
 	[ "$(tr -d '\r' <"$report")" = "$expected" ] ||
 	    fail burst "the report is not the fifty records typed: $(head -c 600 "$report")"
 	echo "terminal: fifty records typed in one burst, one longer than a read, are all reported"
 	;;
 calls)
-	# Which calls read the console: wine's trace of the calls between
-	# modules, of the program's process, which is the first to name it.
+	# Which calls read and write the console: wine's trace of the calls
+	# between modules, of the program's process, which is the first to
+	# name it.
 	relay=$work/relay.log
 	t -f /dev/null new-session -d -s calls -x 100 -y 30 \
 	    env ROSTER_WINEDEBUG=+pid,+relay RELAY="$relay" sh -c \
@@ -367,22 +504,32 @@ calls)
 	await calls "the program to end" ended calls
 	name=$(basename "$roster")
 	pid=$(grep -m 1 -F "$name" "$relay" | cut -d : -f 1)
-	# Standard input's handle, as GetStdHandle(STD_INPUT_HANDLE) gives it.
-	in=$(awk -F : -v pid="$pid" '
-	    $1 == pid && /Call KERNEL32\.GetStdHandle\(fffffff6\)/ { asked = 1; next }
-	    asked && $1 == pid && /Ret  KERNEL32\.GetStdHandle\(\)/ {
-		sub(/.*retval=/, ""); sub(/ .*/, ""); print; exit }' "$relay")
-	[ -n "$in" ] || { echo "terminal: no GetStdHandle(STD_INPUT_HANDLE) in the trace of process $pid" >&2; exit 1; }
-	grep -E "^$pid:[0-9a-f]+:Call [A-Za-z0-9]+\.(ReadFile|ReadConsoleW)\($in," "$relay" >"$work/reads.txt" || true
-	echo "terminal: the reads of standard input ($in) in process $pid:"
-	sed 's/^/  /' "$work/reads.txt"
-	grep -q "ReadConsoleW($in," "$work/reads.txt" ||
-	    { echo "terminal: the program never read its console with ReadConsoleW" >&2; exit 1; }
-	if grep -q "ReadFile($in," "$work/reads.txt"; then
-		echo "terminal: the program read its console with ReadFile, which loses characters" >&2
-		exit 1
-	fi
-	echo "terminal: the console is read as characters (ReadConsoleW), never with ReadFile"
+	# A standard handle, as GetStdHandle gives it first in the process:
+	# fffffff6 is STD_INPUT_HANDLE, fffffff5 STD_OUTPUT_HANDLE.
+	std_handle() {
+		awk -F : -v pid="$pid" -v which="$1" '
+		    $1 == pid && index($0, "Call KERNEL32.GetStdHandle(" which ")") { asked = 1; next }
+		    asked && $1 == pid && /Ret  KERNEL32\.GetStdHandle\(\)/ {
+			sub(/.*retval=/, ""); sub(/ .*/, ""); print; exit }' "$relay"
+	}
+	# The calls of the process on handle with either function; fails
+	# unless it calls the first, or if it calls the second.
+	uses() {
+		handle=$1 stream=$2 wanted=$3 unwanted=$4
+		[ -n "$handle" ] || { echo "terminal: no GetStdHandle for $stream in the trace of process $pid" >&2; exit 1; }
+		grep -E "^$pid:[0-9a-f]+:Call [A-Za-z0-9]+\.($unwanted|$wanted)\($handle," "$relay" >"$work/calls.txt" || true
+		echo "terminal: the calls on $stream ($handle) in process $pid:"
+		sed 's/^/  /' "$work/calls.txt"
+		grep -q "$wanted($handle," "$work/calls.txt" ||
+		    { echo "terminal: the program never called $wanted on $stream" >&2; exit 1; }
+		if grep -q "$unwanted($handle," "$work/calls.txt"; then
+			echo "terminal: the program called $unwanted on $stream, which loses characters at a console" >&2
+			exit 1
+		fi
+	}
+	uses "$(std_handle fffffff6)" 'standard input' ReadConsoleW ReadFile
+	uses "$(std_handle fffffff5)" 'standard output' WriteConsoleW WriteFile
+	echo "terminal: the console is read and written as characters (ReadConsoleW, WriteConsoleW), never with ReadFile or WriteFile"
 	;;
 cp936-file)
 	need_locale zh_CN.UTF-8
@@ -393,7 +540,7 @@ cp65001-file)
 	files_at cp65001 'chcp 65001 >nul'
 	;;
 *)
-	echo "usage: terminal-windows.sh dialogue|cp936|cp65001|cp437|burst|calls|cp936-file|cp65001-file|cp936-out65001|line-input-off wine.sh roster.exe [console_setup.exe]" >&2
+	echo "usage: terminal-windows.sh dialogue|cp936|cp65001|cp437|burst|calls|cp936-file|cp65001-file|cp936-out65001|line-input-off|mistakes wine.sh roster.exe [console_setup.exe]" >&2
 	exit 2
 	;;
 esac

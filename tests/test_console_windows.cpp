@@ -2,6 +2,7 @@
 // Windows converts them (under wine in the tests).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <windows.h>
 
@@ -11,14 +12,17 @@
 
 namespace {
 
-std::string
-bytes_of(unsigned cp, const std::wstring &typed)
+// The bytes that console_bytes gives for what was typed, or nothing where
+// it refuses it.
+std::optional<std::string>
+converted(unsigned cp, const std::wstring &typed)
 {
 	char out[64];
 	const std::size_t n = console_bytes(cp, typed.data(), typed.size(), out,
 	    sizeof out);
-	EXPECT_NE(n, invalid) << "code page " << cp;
-	return n == invalid ? "(failed)" : std::string(out, n);
+	if (n == invalid)
+		return std::nullopt;
+	return std::string(out, n);
 }
 
 bool
@@ -31,31 +35,45 @@ has_code_page(unsigned number)
 TEST(ConsoleBytes, TypedCharactersBecomeBytesOfTheCodePage)
 {
 	// 欧阳 90, and a character past U+FFFF, whose pair is one character.
-	EXPECT_EQ(bytes_of(65001, L"\x6b27\x9633 90\n"),
+	EXPECT_EQ(converted(65001, L"\x6b27\x9633 90\n"),
 	    "\xe6\xac\xa7\xe9\x98\xb3 90\n");
-	EXPECT_EQ(bytes_of(65001, L"\xd83d\xde00"), "\xf0\x9f\x98\x80");
-	EXPECT_EQ(bytes_of(936, L"\x6b27\x9633 90\n"), "\xc5\xb7\xd1\xf4 90\n");
-	EXPECT_EQ(bytes_of(437,
+	EXPECT_EQ(converted(65001, L"\xd83d\xde00"), "\xf0\x9f\x98\x80");
+	EXPECT_EQ(converted(936, L"\x6b27\x9633 90\n"),
+	    "\xc5\xb7\xd1\xf4 90\n");
+	EXPECT_EQ(converted(437,
 		      L"Ren\xe9"
 		      L"e"),
 	    "Ren\x82"
 	    "e");
-	EXPECT_EQ(bytes_of(936, L""), "");
+	EXPECT_EQ(converted(936, L""), "");
+	// A full-width comma, as a Chinese input method types it, is GBK's
+	// a3 ac; and a question mark typed is one, not a character lost.
+	EXPECT_EQ(converted(936, L"77\xff0c"), "77\xa3\xac");
+	EXPECT_EQ(converted(437, L"A?"), "A?");
 }
 
-TEST(ConsoleBytes, ACharacterTheCodePageLacksBecomesItsDefault)
+// A character that the code page lacks used to become its default
+// character, "?", or a look-alike, and the run went on with a name that
+// was never typed: now the whole read is refused, and the reader says so.
+TEST(ConsoleBytes, ACharacterTheCodePageLacksIsRefused)
 {
-	// A Hangul syllable is not in GBK, nor a Chinese character in 437.
-	EXPECT_EQ(bytes_of(936,
-		      L"A\xac00"
-		      L"B"),
-	    "A?B");
-	EXPECT_EQ(bytes_of(437, L"\x6b27"), "?");
-	// A surrogate without its pair is no character, in UTF-8 either.
-	EXPECT_EQ(bytes_of(65001,
-		      L"\xd83d"
-		      L"x"),
-	    "\xef\xbf\xbdx");
+	struct lost {
+		unsigned cp;
+		std::wstring typed;
+		const char *what;
+	};
+	// clang-format off
+	const lost cases[] = {
+	    {936, L"A\xac00" L"B", "a Hangul syllable, not in GBK (was \"A?B\")"},
+	    {437, L"\x5f20\x4e09", "张三 at an English console (was \"??\")"},
+	    {437, L"7 \x6b27 90", "a Chinese character amid what fits"},
+	    {1252, L"\x141" L"ukasz", "Ł, which Windows fits as L (was \"Lukasz\")"},
+	    {65001, L"\xd83d" L"x", "a surrogate without its pair, no character even in UTF-8 (was U+FFFD)"},
+	};
+	// clang-format on
+	for (const lost &c : cases)
+		EXPECT_EQ(converted(c.cp, c.typed), std::nullopt)
+		    << c.what << " at code page " << c.cp;
 }
 
 TEST(ConsoleBytes, AConversionThatFailsSaysSo)
@@ -71,26 +89,26 @@ TEST(ConsoleBytes, AConversionThatFailsSaysSo)
 
 // 䶮 (U+4DAE) and 𠮷 (U+20BB7), characters of names that GBK lacks: where
 // Windows has 54936, a console in 936 takes them as GB18030's bytes, which
-// are shown as the same characters again; where it does not (wine 8), as
-// 936 does, each becomes "?".
+// are shown as the same characters again; where it does not (wine 8), 936
+// lacks them, and what was typed is refused rather than kept as "?".
 TEST(ConsoleBytes, RareCharactersOfNamesAtAChineseConsole)
 {
 	const unsigned cp = taken_code_page(936, has_code_page);
 	const std::wstring typed = L"\x6b27\x4dae\xd842\xdfb7";
-	const std::string bytes = bytes_of(cp, typed);
 	if (!has_code_page(54936)) {
-		// Each becomes "?" (wine: one for each unit of 𠮷's pair).
 		EXPECT_EQ(cp, 936U);
-		EXPECT_EQ(bytes.substr(0, 2), "\xc5\xb7");
-		EXPECT_GE(bytes.size(), 4U);
-		EXPECT_EQ(bytes.find_first_not_of('?', 2), std::string::npos);
+		// 欧 alone is GBK's: the refusal is of the rare ones.
+		EXPECT_EQ(converted(cp, typed.substr(0, 1)), "\xc5\xb7");
+		EXPECT_EQ(converted(cp, typed), std::nullopt);
 		return;
 	}
 	EXPECT_EQ(cp, 54936U);
-	EXPECT_EQ(bytes.substr(0, 2), "\xc5\xb7"); // GBK's bytes for 欧
+	const std::optional<std::string> bytes = converted(cp, typed);
+	ASSERT_TRUE(bytes.has_value());
+	EXPECT_EQ(bytes->substr(0, 2), "\xc5\xb7"); // GBK's bytes for 欧
 	wchar_t back[8];
 	const int n = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS,
-	    bytes.data(), static_cast<int>(bytes.size()), back, 8);
+	    bytes->data(), static_cast<int>(bytes->size()), back, 8);
 	EXPECT_EQ(std::wstring(back, n > 0 ? static_cast<std::size_t>(n) : 0),
 	    typed);
 }

@@ -3,7 +3,6 @@
 # the counts that the cross-built programs left beside their objects, and
 # fails unless that is every line but those the sources mark with gcovr's
 # GCOVR_EXCL_LINE, each with the reason no test under wine can reach it: a
-# console write that fails (wine's console takes every write), or a
 # console read that Ctrl-C breaks off (wine's breaks off none, and Ctrl-C
 # ends wine first).
 #

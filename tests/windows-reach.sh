@@ -18,17 +18,19 @@ fail() { echo "windows-reach: $exe: $*" >&2; exit 1; }
 # the 32-bit build.
 kernel32='DeleteCriticalSection EnterCriticalSection FlushConsoleInputBuffer
 FreeLibrary GetACP GetCPInfo GetConsoleCP GetConsoleMode GetConsoleOutputCP
-GetConsoleProcessList GetLastError GetModuleHandleA GetModuleHandleW
-GetProcAddress GetStartupInfoA GetStdHandle InitializeCriticalSection
-IsDBCSLeadByteEx LeaveCriticalSection LoadLibraryA MultiByteToWideChar
-ReadConsoleW SetLastError SetUnhandledExceptionFilter Sleep TlsGetValue VirtualProtect
-VirtualQuery WideCharToMultiByte WriteConsoleW __C_specific_handler'
+GetConsoleProcessList GetFileType GetLastError GetModuleHandleA
+GetModuleHandleW GetProcAddress GetStartupInfoA GetStdHandle
+InitializeCriticalSection IsDBCSLeadByteEx LeaveCriticalSection LoadLibraryA
+MultiByteToWideChar PeekConsoleInputW ReadConsoleW SetLastError
+SetUnhandledExceptionFilter Sleep TlsGetValue VirtualProtect VirtualQuery
+WideCharToMultiByte WriteConsoleW __C_specific_handler'
 msvcrt='___lc_codepage_func ___mb_cur_max_func __getmainargs __initenv
 __iob_func __mb_cur_max __p__acmdln __p__commode __p__fmode __set_app_type
 __setusermatherr _acmdln _amsg_exit _cexit _commode _errno _filbuf _fileno
-_fmode _fstat _fstat64 _get_osfhandle _initterm _iob _onexit abort atoi calloc exit ferror
-fflush fprintf fputc free fwrite localeconv malloc memcpy memset setlocale
-signal strchr strerror strlen strncmp ungetc vfprintf wcslen'
+_fmode _fstat _fstat64 _get_osfhandle _initterm _iob _onexit _setmode abort
+atoi calloc exit ferror fflush fprintf fputc free fwrite localeconv malloc
+memcpy memset setlocale signal strchr strerror strlen strncmp ungetc vfprintf
+wcslen'
 
 headers=$("$objdump" -p "$exe") || fail "objdump cannot read it"
 
