@@ -196,6 +196,9 @@ void
 add_quoted(text_line *l, const char *b, std::size_t len, bool more,
     const charset &cs)
 {
+	// The line is shown in the encoding of what it quotes (write_line).
+	if (l->in.is == charset::kind::none)
+		l->in = cs;
 	const charset walk = walked_in(cs);
 	add(l, "\"");
 	std::size_t i = 0;

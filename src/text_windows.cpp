@@ -294,7 +294,7 @@ line_waits(HANDLE console)
 // Moves what is left of the bytes read into out[0..room), from kept on;
 // returns the new count kept.
 std::size_t
-take_left(char *out, std::size_t room, std::size_t kept)
+drain_read(char *out, std::size_t room, std::size_t kept)
 {
 	while (typed_in.at < typed_in.len) {
 		const char c = typed_in.bytes[typed_in.at++];
@@ -364,10 +364,10 @@ take_typed_ahead(char *out, std::size_t room)
 	// line longer than that read, then each whole line waiting among
 	// the console's key events: none of these reads waits.  Once Ctrl-Z
 	// ended the input or a read failed, the console is read no more.
-	std::size_t kept = take_left(out, room, 0);
+	std::size_t kept = drain_read(out, room, 0);
 	HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
 	while ((typed_in.line_goes_on || line_waits(console)) && read_console())
-		kept = take_left(out, room, kept);
+		kept = drain_read(out, room, kept);
 	return kept;
 }
 
@@ -420,7 +420,8 @@ keep_own_window()
 	// shell, will show what it wrote once it ends.
 	const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
 	DWORD processes[2];
-	if (!is_console(in) || console_of(stdout) == nullptr ||
+	if (standard_input() != input_source::terminal ||
+	    console_of(stdout) == nullptr ||
 	    GetConsoleProcessList(processes, 2) != 1)
 		return;
 	text_line l;
