@@ -327,13 +327,13 @@ dialogue)
 	expect_screen class "$@" "$close_question" '[exit 0]'
 
 	# A bad record: its message, no report, and the exit status kept;
-	# the rest of its line, typed after the error, is named too.
+	# the rest of its line was typed with the error, not after it, and is
+	# said nothing of.
 	start bad C
 	type_after bad "$count_prompt" 1
 	type_after bad "$record_prompt" '7 Eve 90 x 70'
 	set -- "$count_prompt" 1 "$record_prompt" '7 Eve 90 x 70' \
-	    'roster: student 1 (number 7): expected the math mark, found "x"' \
-	    'roster: the input typed after the error, from "70" on, was not read'
+	    'roster: student 1 (number 7): expected the math mark, found "x"'
 	expect_question bad "$@"
 	expect_screen bad "$@" "$close_question" '[exit 1]'
 
@@ -382,14 +382,14 @@ mistakes)
 	    '101 Ann 90 85 77' '101 Ann 90 85 77 84.00' '102 Ben 60 70 81' \
 	    'roster: the count is 1; the input after student 1, from "102" on, was not read'
 	# The same roster stopped by an error in its first record: the rest
-	# of that line and the next are taken, and named.
+	# of that line and the next are taken, and the next named.
 	at_cmd stopped C.UTF-8
 	paste_at_cmd stopped "$(printf '2\r101 Ann 90 x 77\r102 Ben 60 70 81\r')"
 	expect_at_cmd stopped 1 "$count_prompt" 2 "$record_prompt" \
 	    '101 Ann 90 x 77' \
 	    'roster: student 1 (number 101): expected the math mark, found "x"' \
 	    '102 Ben 60 70 81' \
-	    'roster: the input typed after the error, from "77" on, was not read'
+	    'roster: the input typed after the error, from "102" on, was not read'
 	# Chinese typed at an English console, code page 437, which has no
 	# byte for it: a read error that says so (EILSEQ, as the C runtime
 	# under wine words it), where bytes of "?" were once read as the
