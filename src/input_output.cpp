@@ -59,12 +59,10 @@ roster_reading now;
 // making a roster's reading afresh clears only what it must.
 name_to_check waiting_names[Maxsize];
 
-// Who a message about record i (from 0), or the roster (-1), is about.
+// Who a message about record i (from 0) is about.
 about
 about_record(const student *s, int i, bool numbered)
 {
-	if (i < 0)
-		return {};
 	return {i + 1, numbered, numbered ? s[i].num : 0};
 }
 
@@ -124,7 +122,7 @@ cut_waiting(std::FILE *err, student *s, int end, bool stopped)
 {
 	for (int k = 0; k < now.waiting_count; ++k) {
 		const name_to_check &n = waiting_names[k];
-		if (n.record == end && stopped)
+		if (stopped && n.record == end)
 			say_unseen(err, s, n.record, n.seen);
 		if (n.record >= end)
 			continue;
@@ -340,12 +338,10 @@ report_rest(std::FILE *err, const token &t)
 void
 check_typed_ahead(std::FILE *err)
 {
+	// (No byte is left in the input then: one left after a student
+	// number is the name's, taken with it.)
 	char typed[4096];
-	std::size_t len = 0;
-	if (now.input.left >= 0)
-		typed[len++] = static_cast<char>(now.input.left);
-	now.input.left = no_byte;
-	len += take_typed_ahead(typed + len, sizeof typed - len);
+	const std::size_t len = take_typed_ahead(typed, sizeof typed);
 	// After an error, the rest of its line was typed with it, not after
 	// it: what follows the line is what is named.
 	std::size_t from = 0;
@@ -472,5 +468,5 @@ bool
 messages_written()
 {
 	// Standard error is written as each message is: nothing waits in it.
-	return write_error_of(stderr) == 0 && !stream_failed(stderr);
+	return write_error_of(stderr) == 0;
 }

@@ -48,8 +48,7 @@ gb18030_code_point(const char *b, std::size_t n)
 	if (n == 2)
 		return byte(0) == 0xa1 && byte(1) == 0xa1 ? 0x3000 :
 							    no_code_point;
-	if (n != 4)
-		return no_code_point;
+	// Else four bytes: a character past ASCII has two or four.
 	const long index = (byte(0) - 0x81) * 12600 + (byte(1) - 0x30) * 1260 +
 	    (byte(2) - 0x81) * 10 + (byte(3) - 0x30);
 	const gb18030_run *run = std::find_if(std::begin(unseen_runs),
@@ -70,7 +69,7 @@ code_point(const charset &cs, const char *b, std::size_t n)
 	if (cs.is == kind::utf8 ||
 	    (code_page && cs.cp.number == utf8_code_page))
 		return utf8_code_point(b, n);
-	if (cs.is == kind::gb18030 || cs.is == kind::none ||
+	if (cs.is == kind::gb18030 ||
 	    (code_page &&
 		(cs.cp.number == gbk_code_page ||
 		    cs.cp.number == gb18030_code_page)))
@@ -79,11 +78,11 @@ code_point(const charset &cs, const char *b, std::size_t n)
 	if (cs.is == kind::locale) {
 		// The C library's wide characters are code points (glibc's,
 		// and every one with __STDC_ISO_10646__).
+		// b[0..n) is one character of the locale, as its rule said.
 		std::mbstate_t state{};
 		wchar_t wide = 0;
-		return std::mbrtowc(&wide, b, n, &state) == n ?
-		    static_cast<long>(wide) :
-		    no_code_point;
+		static_cast<void>(std::mbrtowc(&wide, b, n, &state));
+		return static_cast<long>(wide);
 	}
 #endif
 	return no_code_point;

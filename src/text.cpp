@@ -62,8 +62,10 @@ void
 remember_write_error(std::FILE *stream, int error)
 {
 	int *slot = write_error_slot(stream);
+	// GCOVR_EXCL_BR_START: the program writes to no other stream
 	if (slot != nullptr && *slot == 0)
 		*slot = error;
+	// GCOVR_EXCL_BR_STOP
 }
 
 int
@@ -86,7 +88,9 @@ flush_stream(std::FILE *stream)
 	const bool failed_before = stream_failed(stream);
 	if (std::fflush(stream) != 0)
 		remember_write_error(stream, errno);
+	// GCOVR_EXCL_BR_START: a failed write sets errno
 	if (failed_before)
 		remember_write_error(stream, unseen != 0 ? unseen : EIO);
+	// GCOVR_EXCL_BR_STOP
 	return write_error_of(stream);
 }

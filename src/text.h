@@ -73,11 +73,11 @@ read_failed(std::FILE *in)
 }
 #endif
 
-// What has been typed ahead at a terminal and not yet read, taken without
-// waiting: the whole lines already typed or pasted, which would otherwise
-// reach the shell once the program ends.  A line not yet ended is left, as
-// the terminal has not passed it on.  Writes at most room bytes to out and
-// returns how many; 0 anywhere but at a terminal.
+// What has been typed ahead at standard input, a terminal, and not yet
+// read, taken without waiting: the whole lines already typed or pasted,
+// which would otherwise reach the shell once the program ends.  A line not
+// yet ended is left, as the terminal has not passed it on.  Writes at most
+// room bytes to out and returns how many.
 std::size_t take_typed_ahead(char *out, std::size_t room);
 
 // One line of output, composed whole before it is written, so that no

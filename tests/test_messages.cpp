@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using kind = charset::kind;
 
 struct quote_case {
@@ -68,7 +69,32 @@ INSTANTIATE_TEST_SUITE_P(Messages, Quote, testing::Values(
     quote_case{"nothing decided: GB18030's whole characters", nothing, "\xd5\x5c\xa1\xa1\xff", "\"\xd5\x5c<U+3000>\\xff\""},
     quote_case{"code page 54936 as GB18030, 65001 as UTF-8", charset{kind::code_page, cp54936}, "\xa1\xa1", "\"<U+3000>\""},
     quote_case{"code page 65001 as UTF-8", charset{kind::code_page, cp65001}, "\xc2\xa0", "\"<U+00A0>\""},
-    quote_case{"a code page of one byte a character: bytes as they are", charset{kind::single_byte, cp1252}, "\x80\xa0", "\"\x80\xa0\""}));
+    quote_case{"a code page of one byte a character: bytes as they are", charset{kind::single_byte, cp1252}, "\x80\xa0", "\"\x80\xa0\""},
+    quote_case{"code page 950, Big5: its pairs as they are", charset{kind::code_page, code_page{950, {0x81, 0xfe}}}, "\xa4\x40", "\"\xa4\x40\""},
+    quote_case{"code page 936 as GB18030", charset{kind::code_page, code_page{936, {0x81, 0xfe}}}, "\xa1\xa1", "\"<U+3000>\""},
+    quote_case{"the locale's rule: a NUL byte, which it counts as none", charset{kind::locale}, "A\0B"s, "\"A\\x00B\""}));
+
+// What a name holding a character that cannot be seen is told by.
+TEST(Quote, FindsWhatCannotBeSeen)
+{
+	const struct {
+		std::string bytes;
+		bool more;
+		charset cs;
+		bool unseen;
+	} cases[] = {
+	    {"A\xe3\x80\x80" "B", false, utf8, true},
+	    {"A\xe2\x80", true, utf8, false},
+	    {"A\xff\xe2\x80", false, utf8, false},
+	    {"\xd5\xc5\xa1\xa1", false, gb18030, true},
+	    {"A\0B"s, false, charset{kind::locale}, false},
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(shows_unseen(c.bytes.data(), c.bytes.size(), c.more,
+			      c.cs),
+		    c.unseen)
+		    << testing::PrintToString(c.bytes);
+}
 // clang-format on
 
 TEST(Message, NamesTheStudentByPlaceAndByNumberOnceRead)

@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ScanNumber, testing::Values(
     number_case{"a mark: marks joined by plus signs", "90+85+77", mark, not_whole, 0, "90+85+77", ""},
     number_case{"a mark: a minus sign glued to it is no new number", "77-102 x", mark, not_whole, 0, "77-102", ""},
     number_case{"the count: a fraction of zero", "2.0\n", mark, not_whole, 0, "2.0", ""},
+    number_case{"a mark: its leading zeros shown, though counted only", "007.5", mark, not_whole, 0, "007.5", ""},
     number_case{"one past the largest", "2147483648", mark, out_of_range, 0, "2147483648", ""},
     number_case{"one past the smallest", "-2147483649", mark, out_of_range, 0, "-2147483649", ""},
     number_case{"out of range with more glued to it: the whole token", "99999999999x 1", mark, out_of_range, 0, "99999999999x", ""},
@@ -112,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ScanNumber, testing::Values(
     number_case{"a NUL byte after a student number is the number's", "1\0 A"s, number, scan_status::nul, 0, "1\0"s, ""},
     number_case{"UTF-16 text without its mark", "2\0\n\0"s, mark, scan_status::nul, 0, "2\0"s, ""},
     number_case{"a Ctrl-Z byte last of all is no byte", "7\x1a", mark, ok, 7, "", "(end)"},
+    number_case{"a Ctrl-Z byte last of all where a number is due", " \x1a", mark, scan_status::end, 0, "", ""},
+    number_case{"a Ctrl-Z byte with more after it where a number is due", " \x1aX 1", mark, not_number, 0, "\x1aX", ""},
+    number_case{"a Ctrl-Z byte after a sign, last of all", "-\x1a", mark, not_number, 0, "-", ""},
+    number_case{"a Ctrl-Z byte after a sign, with more after it", "-\x1aX 1", mark, not_number, 0, "-\x1aX", ""},
     number_case{"a Ctrl-Z byte with more after it is a byte", "7\x1a" "8 x", mark, not_whole, 0, "7\x1a" "8", ""},
     number_case{"a Ctrl-Z byte after white space, last of all", "7 \x1a", mark, ok, 7, "", "(end)"},
     number_case{"a Ctrl-Z byte glued to a student number is the name's", "7\x1a" "A 1", number, ok, 7, "", "\x1a" "A"}));
@@ -137,6 +142,26 @@ TEST(ScanToken, ReadsAnyBytesUpToWhiteSpace)
 		token_input input{in.get()};
 		token t{};
 		EXPECT_EQ(scan_token(&input, &t), c.status) << c.seen;
+		EXPECT_EQ(shown(t), c.seen);
+	}
+}
+
+TEST(FirstToken, OfBytesAlreadyRead)
+{
+	const struct {
+		std::string bytes;
+		bool found;
+		std::string seen;
+	} cases[] = {
+	    {" \t\n102 Ben 60\n", true, "102"},
+	    {"  abc", true, "abc"},
+	    {" \r\n\t", false, ""},
+	};
+	for (const auto &c : cases) {
+		token t{};
+		EXPECT_EQ(first_token(c.bytes.data(), c.bytes.size(), &t),
+		    c.found)
+		    << c.bytes;
 		EXPECT_EQ(shown(t), c.seen);
 	}
 }
