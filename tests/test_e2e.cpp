@@ -1008,7 +1008,9 @@ TEST(ProgramStreams, AMessageThatCannotBeWrittenFailsTheRun)
 		w.stderr_path = "/dev/full";
 		const outcome o = run_with_files(input, w);
 		EXPECT_EQ(o.status, status) << input;
-		EXPECT_NE(o.out.find("\t84.00\n"), std::string::npos) << input;
+		EXPECT_NE(o.out.find(as_written("\t84.00\n")),
+		    std::string::npos)
+		    << input;
 	}
 }
 
