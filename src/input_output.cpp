@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 
 #include "messages.h"
 #include "roster_encoding.h"
@@ -428,8 +429,18 @@ write_report(std::FILE *out, const student *s)
 		if (now.text.names > 0 && !is_ascii(name, std::strlen(name)))
 			l.in = text_charset(&now.text, name, std::strlen(name),
 			    false);
-		add_format(&l, "%d\t%s\t%d\t%d\t%d\t%.2f\n", s[i].num, name,
-		    s[i].computer, s[i].math, s[i].english, s[i].avg);
+		// As "%d\t%s\t%d\t%d\t%d\t%.2f\n" prints it.
+		add_number(&l, s[i].num);
+		add(&l, "\t");
+		add(&l, name);
+		for (const int mark :
+		    {s[i].computer, s[i].math, s[i].english}) {
+			add(&l, "\t");
+			add_number(&l, mark);
+		}
+		add(&l, "\t");
+		add_two_decimals(&l, s[i].avg);
+		add(&l, "\n");
 		write_line(out, l);
 	}
 }

@@ -97,6 +97,11 @@ void add(text_line *l, const char *text);
 [[gnu::format(printf, 2, 3)]] void add_format(text_line *l, const char *format,
     ...);
 
+// Adds n as printf's %d would, and v as its %.2f would, to the last digit:
+// by hand, since the C library's printf costs most of a report's run.
+void add_number(text_line *l, long long n);
+void add_two_decimals(text_line *l, double v);
+
 // Writes a line, which ends in a line feed, to stream.  To a file or a
 // pipe the bytes go as they are (through the C runtime's text mode on
 // Windows).  At a Windows console they are shown as the characters they
