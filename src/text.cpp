@@ -61,6 +61,15 @@ add_format(text_line *l, const char *format, ...)
 }
 
 void
+add_piece(text_line *l, const text_line &piece)
+{
+	const std::size_t from = l->len;
+	add(l, piece.bytes, piece.len);
+	if (l->piece_count < 2)
+		l->pieces[l->piece_count++] = {from, l->len, piece.in};
+}
+
+void
 add_number(text_line *l, long long n)
 {
 	// The digits from the last, of the magnitude as unsigned, which
