@@ -16,21 +16,22 @@ fail() { echo "windows-reach: $exe: $*" >&2; exit 1; }
 
 # What the program and the C runtime's start-up import, in the 64-bit and
 # the 32-bit build.
-kernel32='DeleteCriticalSection EnterCriticalSection FlushConsoleInputBuffer
-FreeLibrary GetACP GetCPInfo GetConsoleCP GetConsoleMode GetConsoleOutputCP
-GetConsoleProcessList GetFileType GetLastError GetModuleHandleA
-GetModuleHandleW GetProcAddress GetStartupInfoA GetStdHandle
-InitializeCriticalSection IsDBCSLeadByteEx LeaveCriticalSection LoadLibraryA
+kernel32='DeleteCriticalSection EnterCriticalSection FindResourceW
+FlushConsoleInputBuffer FreeLibrary GetACP GetCPInfo GetConsoleCP
+GetConsoleMode GetConsoleOutputCP GetConsoleProcessList GetFileType
+GetLastError GetModuleHandleA GetModuleHandleW GetProcAddress GetStartupInfoA
+GetStdHandle GetUserDefaultUILanguage InitializeCriticalSection
+IsDBCSLeadByteEx LeaveCriticalSection LoadLibraryA LoadResource LockResource
 MultiByteToWideChar PeekConsoleInputW ReadConsoleW SetLastError
-SetUnhandledExceptionFilter Sleep TlsGetValue VirtualProtect VirtualQuery
-WideCharToMultiByte WriteConsoleW __C_specific_handler'
+SetUnhandledExceptionFilter SizeofResource Sleep TlsGetValue VirtualProtect
+VirtualQuery WideCharToMultiByte WriteConsoleW __C_specific_handler'
 msvcrt='___lc_codepage_func ___mb_cur_max_func __getmainargs __initenv
 __iob_func __mb_cur_max __p__acmdln __p__commode __p__fmode __set_app_type
 __setusermatherr _acmdln _amsg_exit _cexit _commode _errno _filbuf _fileno
 _fmode _fstat _fstat64 _get_osfhandle _initterm _iob _onexit _setmode abort
 atoi calloc exit ferror fflush fprintf fputc free fwrite localeconv malloc
-memcpy memset setlocale signal strchr strerror strlen strncmp ungetc vfprintf
-wcslen'
+memcpy memset setlocale signal strchr strcmp strerror strlen strncmp ungetc
+vfprintf wcslen'
 
 headers=$("$objdump" -p "$exe") || fail "objdump cannot read it"
 
