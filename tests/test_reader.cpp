@@ -8,6 +8,7 @@
 #include <string>
 
 #include "input_output.h"
+#include "said_text.h"
 #include "stream.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(RosterRead, RefusesMoreStudentsThanTheRosterHolds)
 	EXPECT_FALSE(read("51 1 A 1 2 3"));
 	EXPECT_EQ(Count, 0);
 	EXPECT_EQ(out.text(), "please enter the number of the student:\n");
-	EXPECT_EQ(err.text(), "roster: too many students: 51 (at most 50)\n");
+	EXPECT_EQ(err.text(), said_line(said::too_many, {"51", "50"}));
 }
 
 TEST_F(RosterRead, ABadCountPutsNoRecordInUse)
@@ -94,9 +95,7 @@ TEST_F(RosterRead, StopsAtTheFirstBadFieldKeepingTheRecordsBefore)
 	EXPECT_FALSE(read("3\n1 A 1 2 3\n2 B 4 x 6\n3 C 7 8 9\n"));
 	EXPECT_EQ(Count, 1);
 	EXPECT_EQ(s[0].english, 3);
-	EXPECT_EQ(err.text(),
-	    "roster: student 2 (number 2): expected the math mark, found "
-	    "\"x\"\n");
+	EXPECT_EQ(err.text(), said_line(said::math.found, {"2", "2", "\"x\""}));
 }
 
 TEST_F(RosterRead, KeepsARecordWithALongName)
@@ -106,8 +105,8 @@ TEST_F(RosterRead, KeepsARecordWithALongName)
 	EXPECT_STREQ(s[0].name, "Christoph");
 	EXPECT_EQ(s[0].english, 3);
 	EXPECT_EQ(err.text(),
-	    "roster: student 1 (number 7): name \"Christophe\" is "
-	    "longer than 9 bytes; kept as \"Christoph\"\n");
+	    said_line(said::long_name,
+		{"1", "7", "\"Christophe\"", "9", "\"Christoph\""}));
 }
 
 // A name is cut to nine bytes between characters, whole pairs of GBK
@@ -155,9 +154,7 @@ TEST_F(RosterRead, SaysNothingOfTheNameOfARecordItDrops)
 {
 	EXPECT_FALSE(read("2\n1 Ann 1 2 3\n101 Christophe 90 85\n"));
 	EXPECT_EQ(Count, 1);
-	EXPECT_EQ(err.text(),
-	    "roster: student 2 (number 101): expected the English mark, "
-	    "found end of input\n");
+	EXPECT_EQ(err.text(), said_line(said::english.end, {"2", "101"}));
 }
 
 // A mark is a whole number: anything glued to it stops the roster at that
@@ -167,8 +164,7 @@ TEST_F(RosterRead, AMarkThatIsNotWholeStopsAtItsOwnField)
 	EXPECT_FALSE(read("2\n1 A 90 85.5 77\n2 B 1 1 1\n"));
 	EXPECT_EQ(Count, 0);
 	EXPECT_EQ(err.text(),
-	    "roster: student 1 (number 1): the math mark is not a whole "
-	    "number: \"85.5\"\n");
+	    said_line(said::math.not_whole, {"1", "1", "\"85.5\""}));
 }
 
 // A student number given twice is said of, naming both students; both
@@ -181,16 +177,12 @@ TEST_F(RosterRead, SaysWhichStudentsShareANumber)
 		std::string said;
 	} cases[] = {
 	    {"101 102 101 101",
-		"roster: student 3 (number 101): student 1 has the same "
-		"number\n"
-		"roster: student 4 (number 101): student 1 has the same "
-		"number\n"},
+		said_line(said::same_number, {"3", "101", "1"}) +
+		    said_line(said::same_number, {"4", "101", "1"})},
 	    {"101 101 102 103",
-		"roster: student 2 (number 101): student 1 has the same "
-		"number\n"},
+		said_line(said::same_number, {"2", "101", "1"})},
 	    {"101 102 103 103",
-		"roster: student 4 (number 103): student 3 has the same "
-		"number\n"},
+		said_line(said::same_number, {"4", "103", "3"})},
 	    {"103 101 102 104", ""},
 	    {"101 102 103 104", ""},
 	};
@@ -225,7 +217,8 @@ TEST_F(RosterRead, EachRosterDecidesItsOwnEncoding)
 }
 
 const std::string count_prompt = "please enter the number of the student:\n";
-const std::string read_error = "roster: read error: Input/output error\n";
+const std::string read_error = said_line(said::read_error,
+    {"Input/output error"});
 
 // A read that fails at the start of the input, inside a byte order mark,
 // before the count or inside a record: the records before it are kept.
@@ -268,25 +261,18 @@ TEST_F(RosterRead, SaysWhenAFileGoesOnPastTheCount)
 		std::string warning;
 	} cases[] = {
 	    {"2 1 A 1 2 3 2 B 4 5 6 3 C 7 8 9", true,
-		"roster: the count is 2; the input after student 2, from "
-		"\"3\" on, was not read\n"},
+		said_line(said::rest_after_count, {"2", "2", "\"3\""})},
 	    // A total column left in: the first token left is the total.
 	    {"1 101 Ann 90 85 77 252\n102 Ben 60 70 81", true,
-		"roster: the count is 1; the input after student 1, from "
-		"\"252\" on, was not read\n"},
+		said_line(said::rest_after_count, {"1", "1", "\"252\""})},
 	    {"0 1 A 1 2 3", true,
-		"roster: the count is 0; the input after it, from \"1\" on, "
-		"was not read\n"},
-	    {"-4 x", true,
-		"roster: the count is -4; the input after it, from \"x\" on, "
-		"was not read\n"},
+		said_line(said::rest_after_zero, {"0", "\"1\""})},
+	    {"-4 x", true, said_line(said::rest_after_zero, {"-4", "\"x\""})},
 	    {"1 1 A 1 2 3\n\x1a", true, ""},
 	    {"1 1 A 1 2 3\n\x1a"
 	     "2 B",
 		true,
-		"roster: the count is 1; the input after student 1, from "
-		"\"\\x1a"
-		"2\" on, was not read\n"},
+		said_line(said::rest_after_count, {"1", "1", "\"\\x1a2\""})},
 	    {"1 1 A 1 2 3 \t\r\n\v\f ", true, ""},
 	    {"1 1 A 1 2 3", true, ""},
 	    {"2 1 A 1 x 3 2 B 4 5 6", false, ""},
