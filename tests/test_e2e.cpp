@@ -34,6 +34,7 @@
 #include "catalog.h"
 #include "repeat.h"
 #include "said.h"
+#include "said_text.h"
 
 namespace {
 
@@ -429,9 +430,9 @@ const std::vector<e2e_case> well_formed = {
     e2e_case{"every white space byte", "3\v101\fAnn\t90 85\r77\n102 Ben 60 70 81 103 Eve 59 60 60", worked_report, "", 0},
     e2e_case{"a count of 0", "0\n", prompts, "", 0},
     e2e_case{"a count of 0, then a record", "0\n101 Ann 90 85 77\n", prompts,
-	"roster: the count is 0; the input after it, from \"101\" on, was not read\n", 0},
+	said_line(said::rest_after_zero, {"0", "\"101\""}), 0},
     e2e_case{"a negative count, then a record", "-4\n101 Ann 90 85 77\n", prompts,
-	"roster: the count is -4; the input after it, from \"101\" on, was not read\n", 0},
+	said_line(said::rest_after_zero, {"-4", "\"101\""}), 0},
     e2e_case{"a full roster", full_roster(false), full_roster(true), "", 0},
     e2e_case{"signs and leading zeros; a name of digits", "1\n007 007 +85 -5 090\n", prompts + "7\t007\t85\t-5\t90\t56.67\n", "", 0},
     e2e_case{"a number glued to a name", "1\n12Ann 90 80 70\n", prompts + "12\tAnn\t90\t80\t70\t80.00\n", "", 0},
@@ -446,58 +447,58 @@ const std::vector<e2e_case> well_formed = {
 	prompts + "1\tMax\t2147483647\t2147483647\t2147483647\t2147483647.00\n"
 	"2\tMin\t-2147483648\t-2147483648\t-2147483648\t-2147483648.00\n", "", 0},
     e2e_case{"a record past the count: the report as the count asks, and a warning", worked_input + "104 Liu 70 70 70\n",
-	worked_report, "roster: the count is 3; the input after student 3, from \"104\" on, was not read\n", 0},
+	worked_report, said_line(said::rest_after_count, {"3", "3", "\"104\""}), 0},
     e2e_case{"input after the last record is shown nowhere but its first token, escaped",
 	"1\n1 A 1 2 3 junk\x1b[2J -99999999999999 \0\xff"s, prompts + "1\tA\t1\t2\t3\t2.00\n",
-	"roster: the count is 1; the input after student 1, from \"junk\\x1b[2J\" on, was not read\n", 0},
+	said_line(said::rest_after_count, {"1", "1", "\"junk\\x1b[2J\""}), 0},
     e2e_case{"only white space after the last record: no warning", "1\n1 A 1 2 3 \r\n\t\v\f\n\n",
 	prompts + "1\tA\t1\t2\t3\t2.00\n", "", 0},
     // Once read as 3, and ".5" named as input past the count.
     e2e_case{"a half mark as the last mark is an error", "1\n1 A 1 2 3.5\n", prompts,
-	"roster: student 1 (number 1): the English mark is not a whole number: \"3.5\"\n", 1},
+	said_line(said::english.not_whole, {"1", "1", "\"3.5\""}), 1},
     e2e_case{"a valid number longer than any buffer", "1\n" + std::string(1 << 20, '0') + "7 A 1 2 3\n", prompts + "7\tA\t1\t2\t3\t2.00\n", "", 0}};
 // clang-format on
 ROSTER_TABLE(WellFormed, well_formed);
 
 // clang-format off
 const std::vector<e2e_case> bad_count = {
-    e2e_case{"a count above 50", "51\n1 A 1 2 3\n", count_prompt, "roster: too many students: 51 (at most 50)\n", 1},
-    e2e_case{"the largest count", "2147483647\n", count_prompt, "roster: too many students: 2147483647 (at most 50)\n", 1},
-    e2e_case{"no input at all", "", count_prompt, "roster: expected the number of students, found end of input\n", 1},
-    e2e_case{"white space only", " \r\n\t\n", count_prompt, "roster: expected the number of students, found end of input\n", 1},
-    e2e_case{"a word for a count", "three\n", count_prompt, "roster: expected the number of students, found \"three\"\n", 1},
+    e2e_case{"a count above 50", "51\n1 A 1 2 3\n", count_prompt, said_line(said::too_many, {"51", "50"}), 1},
+    e2e_case{"the largest count", "2147483647\n", count_prompt, said_line(said::too_many, {"2147483647", "50"}), 1},
+    e2e_case{"no input at all", "", count_prompt, said_line(said::count.end, {}), 1},
+    e2e_case{"white space only", " \r\n\t\n", count_prompt, said_line(said::count.end, {}), 1},
+    e2e_case{"a word for a count", "three\n", count_prompt, said_line(said::count.found, {"\"three\""}), 1},
     e2e_case{"a count past 32 bits", "4294967299\n", count_prompt,
-	"roster: expected the number of students, found \"4294967299\" (out of range)\n", 1},
+	said_line(said::count.out_of_range, {"\"4294967299\""}), 1},
     e2e_case{"a count below 32 bits", "-2147483649\n", count_prompt,
-	"roster: expected the number of students, found \"-2147483649\" (out of range)\n", 1}};
+	said_line(said::count.out_of_range, {"\"-2147483649\""}), 1}};
 // clang-format on
 ROSTER_TABLE(BadCount, bad_count);
 
 // clang-format off
 const std::vector<e2e_case> bad_record = {
     e2e_case{"the input ends inside a record", "2\n101 Ann 90 85 77\n102 Ben 60 70",
-	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "roster: student 2 (number 102): expected the English mark, found end of input\n", 1},
-    e2e_case{"the input ends before the name", "1\n5\n", prompts, "roster: student 1 (number 5): expected the name, found end of input\n", 1},
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n", said_line(said::english.end, {"2", "102"}), 1},
+    e2e_case{"the input ends before the name", "1\n5\n", prompts, said_line(said::name.end, {"1", "5"}), 1},
     e2e_case{"the input ends before a record", "2\n101 Ann 90 85 77\n",
-	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "roster: student 2: expected the student number, found end of input\n", 1},
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n", said_line(said::number.end, {"2"}), 1},
     e2e_case{"a word for a mark stops the reading", "3\n1 A 1 2 3\n2 B 4 x 6\n3 C 7 8 9\n",
-	prompts + "1\tA\t1\t2\t3\t2.00\n", "roster: student 2 (number 2): expected the math mark, found \"x\"\n", 1},
+	prompts + "1\tA\t1\t2\t3\t2.00\n", said_line(said::math.found, {"2", "2", "\"x\""}), 1},
     // Once read as 85, the message then naming the English mark ".5".
     e2e_case{"a half mark is named at its own field", "2\n1 A 90 85.5 77\n2 B 1 1 1\n", prompts,
-	"roster: student 1 (number 1): the math mark is not a whole number: \"85.5\"\n", 1},
+	said_line(said::math.not_whole, {"1", "1", "\"85.5\""}), 1},
     e2e_case{"a name for a number", "1\nAnn 101 90 85 77\n", prompts,
-	"roster: student 1: expected the student number, found \"Ann\"\n", 1},
+	said_line(said::number.found, {"1", "\"Ann\""}), 1},
     // Once read as 2, the message then naming student 1's number ".5".
     e2e_case{"a count with a fraction is no count", "2.5\n1 A 1 1 1\n", count_prompt,
-	"roster: the number of students is not a whole number: \"2.5\"\n", 1},
+	said_line(said::count.not_whole, {"\"2.5\""}), 1},
     e2e_case{"a mark past 32 bits", "1\n1 A 2147483648 0 0\n", prompts,
-	"roster: student 1 (number 1): expected the computer mark, found \"2147483648\" (out of range)\n", 1},
+	said_line(said::computer.out_of_range, {"1", "1", "\"2147483648\""}), 1},
     e2e_case{"a student number below 32 bits", "2\n1 A 1 1 1\n-2147483649 B 1 1 1\n", prompts + "1\tA\t1\t1\t1\t1.00\n",
-	"roster: student 2: expected the student number, found \"-2147483649\" (out of range)\n", 1},
+	said_line(said::number.out_of_range, {"2", "\"-2147483649\""}), 1},
     e2e_case{"a huge number is shown cut short", "1\n1 A 1 " + std::string(1 << 20, '9') + " 1\n", prompts,
-	"roster: student 1 (number 1): expected the math mark, found \"" + std::string(32, '9') + "\"... (out of range)\n", 1},
+	said_line(said::math.out_of_range, {"1", "1", "\"" + std::string(32, '9') + "\"..."}), 1},
     e2e_case{"control bytes are escaped", "1\n1 A 1 \x01\x1b[2J\x1f\x7f\"\\ 1\n", prompts,
-	"roster: student 1 (number 1): expected the math mark, found \"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\"\n", 1}};
+	said_line(said::math.found, {"1", "1", "\"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\""}), 1}};
 // clang-format on
 ROSTER_TABLE(BadRecord, bad_record);
 
