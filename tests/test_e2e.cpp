@@ -513,34 +513,38 @@ cut_name(const char *what, const char *locale, const std::string &name,
 						 "\"" + view + "\"...";
 	return {what, "1\n1 " + name + " 1 2 3\n",
 	    prompts + "1\t" + kept + "\t1\t2\t3\t2.00\n",
-	    "roster: student 1 (number 1): name " + shown +
-		" is longer than 9 bytes; kept as \"" + kept + "\"\n",
+	    said_line(said::long_name,
+		{"1", "1", shown, "9", "\"" + kept + "\""}),
 	    0, locale};
 }
+
+// What is said of student 1, number 1, named Christophe.
+const std::string christophe_cut = said_line(said::long_name,
+    {"1", "1", "\"Christophe\"", "9", "\"Christoph\""});
 
 // clang-format off
 const std::vector<e2e_case> long_name = {
     e2e_case{"a name of ten bytes is cut and the record kept", "2\n1 Christophe 90 80 70\n2 Bo 1 2 3\n",
 	prompts + "1\tChristoph\t90\t80\t70\t80.00\n2\tBo\t1\t2\t3\t2.00\n",
-	"roster: student 1 (number 1): name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0},
+	christophe_cut, 0},
     cut_name("a GBK character is never split", "C", gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name),
     e2e_case{"a huge name is streamed past", "1\n1 " + std::string(1 << 22, 'n') + " 1 2 3\n",
 	prompts + "1\tnnnnnnnnn\t1\t2\t3\t2.00\n",
-	"roster: student 1 (number 1): name \"" + std::string(32, 'n') + "\"... is longer than 9 bytes; kept as \"nnnnnnnnn\"\n", 0},
+	said_line(said::long_name, {"1", "1", "\"" + std::string(32, 'n') + "\"...", "9", "\"nnnnnnnnn\""}), 0},
     // The names decide once the roster stops: the third, read before its
     // bad mark, is GBK, and so is the second cut.
     e2e_case{"the warnings in record order, then the error that stops the roster",
 	"3\n1 Christophe 1 2 3\n2 " + valid_both + " 4 5 6\n3 " + gbk_name + " x 1 1\n",
 	prompts + "1\tChristoph\t1\t2\t3\t2.00\n2\t" + valid_both.substr(0, 8) + "\t4\t5\t6\t5.00\n",
-	"roster: student 1 (number 1): name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n"
-	"roster: student 2 (number 2): name \"" + valid_both + "\" is longer than 9 bytes; kept as \"" + valid_both.substr(0, 8) + "\"\n"
-	"roster: student 3 (number 3): expected the computer mark, found \"x\"\n", 1},
+	christophe_cut +
+	said_line(said::long_name, {"2", "2", "\"" + valid_both + "\"", "9", "\"" + valid_both.substr(0, 8) + "\""}) +
+	said_line(said::computer.found, {"3", "3", "\"x\""}), 1},
     e2e_case{"the warnings in record order, then the end of input",
 	"3\n1 Christophe 1 2 3\n2 " + ouyang_xiuyuan + " 4 5 6\n",
 	prompts + "1\tChristoph\t1\t2\t3\t2.00\n2\t" + ouyang_xiuyuan.substr(0, 9) + "\t4\t5\t6\t5.00\n",
-	"roster: student 1 (number 1): name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n"
-	"roster: student 2 (number 2): name \"" + ouyang_xiuyuan + "\" is longer than 9 bytes; kept as \"" + ouyang_xiuyuan.substr(0, 9) + "\"\n"
-	"roster: student 3: expected the student number, found end of input\n", 1}};
+	christophe_cut +
+	said_line(said::long_name, {"2", "2", "\"" + ouyang_xiuyuan + "\"", "9", "\"" + ouyang_xiuyuan.substr(0, 9) + "\""}) +
+	said_line(said::number.end, {"3"}), 1}};
 // clang-format on
 ROSTER_TABLE(LongName, long_name);
 
@@ -581,12 +585,12 @@ const std::vector<e2e_case> in_locales = {
 	"A" + times(3, "\xf4\x8f\xbf\xbf"), "A" + times(2, "\xf4\x8f\xbf\xbf")),
     // Once the name was cut at the NUL byte, in the report as in the field.
     e2e_case{"UTF-8: a NUL byte in a name is named, never a shorter name", "1\n1 " + euro + "\0"s + euro + euro + "x 1 2 3\n",
-	prompts, "roster: student 1 (number 1): the name holds a NUL byte, as in UTF-16: \"" + euro + "\\x00" + euro + euro + "x\"\n", 1, "C.UTF-8"},
+	prompts, said_line(said::name.nul, {"1", "1", "\"" + euro + "\\x00" + euro + euro + "x\""}), 1, "C.UTF-8"},
     e2e_case{"UTF-8: a long token in a message is cut between characters", "1\n1 A 1 " + times(11, euro) + " 1\n",
-	prompts, "roster: student 1 (number 1): expected the math mark, found \"" + times(10, euro) + "\"...\n", 1, "C.UTF-8"},
+	prompts, said_line(said::math.found, {"1", "1", "\"" + times(10, euro) + "\"..."}), 1, "C.UTF-8"},
     e2e_case{"a locale with a decimal comma: the report keeps its full stop", "1\n1 Christophe 60 70 81\n",
 	prompts + "1\tChristoph\t60\t70\t81\t70.33\n",
-	"roster: student 1 (number 1): name \"Christophe\" is longer than 9 bytes; kept as \"Christoph\"\n", 0, "de_DE.UTF-8"}};
+	christophe_cut, 0, "de_DE.UTF-8"}};
 // clang-format on
 ROSTER_TABLE(Locale, in_locales);
 
@@ -674,8 +678,8 @@ three_names(const char *what, const std::string &first, const std::string &last,
 		last + " 90 80 70\n",
 	    prompts + "1\t" + first + "\t90\t80\t70\t80.00\n2\t" + cut +
 		"\t90\t80\t70\t80.00\n3\t" + last + "\t90\t80\t70\t80.00\n",
-	    "roster: student 2 (number 2): name \"" + valid_both +
-		"\" is longer than 9 bytes; kept as \"" + cut + "\"\n",
+	    said_line(said::long_name,
+		{"2", "2", "\"" + valid_both + "\"", "9", "\"" + cut + "\""}),
 	    0};
 }
 
@@ -836,9 +840,8 @@ mixed(const char *what, const std::vector<std::string> &names,
 	}
 	const std::string n = std::to_string(long_one + 1);
 	return {what, in, report,
-	    "roster: student " + n + " (number " + n + "): name \"" +
-		names[long_one] + "\" is longer than 9 bytes; kept as \"" +
-		kept + "\"\n",
+	    said_line(said::long_name,
+		{n, n, "\"" + names[long_one] + "\"", "9", "\"" + kept + "\""}),
 	    0, locale};
 }
 
