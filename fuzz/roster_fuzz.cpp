@@ -2,18 +2,21 @@
 // printing, as standard input, and checks what must hold for any input:
 // nothing written outside the records read, at most Maxsize records in
 // use, every name a short zero-terminated token, every average the true
-// one, every report line six fields, success claimed only when every
-// record asked for was read, and input past them named only then.
+// one, every report line six fields, every message one of said.h's,
+// success claimed only when every record asked for was read, and input
+// past them named only then.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "computing.h"
 #include "input_output.h"
 #include "roster_main.h"
+#include "said.h"
 
 namespace {
 
@@ -100,16 +103,103 @@ check_report(const char *out, std::size_t len)
 	check(lines == Count, "not one report line per record");
 }
 
-// Every message is one line starting "roster: " with no control byte in
-// it, and short whatever the input.  Returns whether any message says the
-// input was bad rather than only warning of a cut name, of a name with a
-// hidden character, of a student number given twice, or of input past the
-// records the count asks for, which comes last, after a roster read whole.
+// The lengths text could give a token quoted at its start as the program
+// quotes one, the shortest first: between double quotes, and with a "
+// inside only after a \, which escapes it.  Which \ is an escape is the
+// encoding's to say (a GBK pair's second byte may be one), so every "
+// after a \ may be the quote's end.  The view of a longer token is its
+// quote, then "...".
+void
+quoted_lengths(std::string_view text, std::vector<std::size_t> *lengths)
+{
+	if (!text.starts_with('"'))
+		return;
+	for (std::size_t i = 1; i < text.size(); ++i) {
+		if (text[i] != '"')
+			continue;
+		if (text.substr(i + 1).starts_with("..."))
+			lengths->push_back(i + 4);
+		lengths->push_back(i + 1);
+		if (text[i - 1] != '\\')
+			return;
+	}
+}
+
+bool
+is_digit(char c)
+{
+	return c >= '0' && c <= '9';
+}
+
+// Whether text is the words with each %d a whole number (a minus sign,
+// then digits) and each %s a quoted token or the view of a longer one;
+// where any_text, a %s is any text, the system's words for an error.
+// values gets what each %d and %s took, in order.
+bool
+fits(std::string_view text, std::string_view words, bool any_text,
+    std::vector<std::string_view> *values)
+{
+	while (!words.starts_with("%d") && !words.starts_with("%s")) {
+		if (words.empty())
+			return text.empty();
+		if (text.empty() || text[0] != words[0])
+			return false;
+		text.remove_prefix(1);
+		words.remove_prefix(1);
+	}
+	// Every length the placeholder could take.
+	std::vector<std::size_t> lengths;
+	if (words.starts_with("%d")) {
+		std::size_t n = text.starts_with('-') ? 1 : 0;
+		const std::size_t digits_from = n;
+		while (n < text.size() && is_digit(text[n]))
+			++n;
+		// The words never put a digit right after a number.
+		if (n > digits_from)
+			lengths.push_back(n);
+	} else if (any_text) {
+		for (std::size_t n = text.size(); n > 0; --n)
+			lengths.push_back(n);
+	} else {
+		quoted_lengths(text, &lengths);
+	}
+	for (const std::size_t n : lengths) {
+		values->push_back(text.substr(0, n));
+		if (fits(text.substr(n), words.substr(2), any_text, values))
+			return true;
+		values->pop_back();
+	}
+	return false;
+}
+
+// The message of said.h whose words text (a line without "roster: ") is,
+// and what its %d and %s took; nullptr if it is none of them.
+const char *
+said_of(std::string_view text, std::vector<std::string_view> *values)
+{
+	for (const char *w : said::all) {
+		values->clear();
+		const bool any_text = w == said::read_error ||
+		    w == said::write_error;
+		if (fits(text, w, any_text, values))
+			return w;
+	}
+	return nullptr;
+}
+
+// Every message is one line, "roster: " and one of said.h's messages, with
+// no control byte in it, and short whatever the input.  Returns whether
+// any message says the input was bad rather than only warning of a cut
+// name, of a name with a hidden character, of a student number given
+// twice, or of input past the records the count asks for, which comes
+// last, after a roster read whole.
 bool
 check_messages(const char *err, std::size_t len)
 {
+	static constexpr std::string_view prefix = "roster: ";
 	bool failed = false;
 	bool past_count = false;
+	std::vector<std::string_view> values;
 	std::size_t start = 0;
 	while (start < len) {
 		const char *line = err + start;
@@ -118,23 +208,28 @@ check_messages(const char *err, std::size_t len)
 		check(nl != nullptr, "a message ends mid-line");
 		const auto n = static_cast<std::size_t>(nl - line);
 		check(n <= 400, "a message longer than any token shown");
-		check(std::strncmp(line, "roster: ", 8) == 0,
-		    "a message without the program's name");
 		for (std::size_t k = 0; k < n; ++k) {
 			const auto b = static_cast<unsigned char>(line[k]);
 			check(b >= 0x20 && b != 0x7f,
 			    "a raw control byte in a message");
 		}
 		const std::string_view text(line, n);
+		check(text.starts_with(prefix),
+		    "a message without the program's name");
+		const char *which = said_of(text.substr(prefix.size()),
+		    &values);
+		check(which != nullptr, "a message that is none of said.h's");
 		check(!past_count, "a message after the one of unread input");
-		if (text.starts_with("roster: the count is ") &&
-		    text.ends_with(" was not read")) {
+		if (which == said::rest_after_count ||
+		    which == said::rest_after_zero) {
 			check(!failed, "unread input named after an error");
 			past_count = true;
-		} else if (text.find(" is longer than 9 bytes; kept as ") ==
-			std::string_view::npos &&
-		    !text.ends_with(" has the same number") &&
-		    !text.ends_with(" holds a hidden character")) {
+		} else if (which == said::long_name) {
+			// The name's place, its number, the name, its limit.
+			check(values[3] == "9",
+			    "a name said to be cut at other than 9 bytes");
+		} else if (which != said::same_number &&
+		    which != said::hidden) {
 			failed = true;
 		}
 		start += n + 1;
