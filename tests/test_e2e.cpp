@@ -348,6 +348,29 @@ const char *const wine_locale = ROSTER_WINE_LOCALE;
 const char *const wine_locale = nullptr;
 #endif
 
+// Whether a run in locale needs the C library's character set converters:
+// the program takes UTF-8 and GB18030's family (GBK, and GB2312 in zh_CN)
+// by its own rules, and any other encoding of a locale through them.
+bool
+needs_converters(const std::string &locale)
+{
+	if (locale == "C" || locale == "POSIX" || locale == "zh_CN")
+		return false;
+	for (const char *own : {".UTF-8", ".GBK", ".GB18030"})
+		if (locale.ends_with(own))
+			return false;
+	return true;
+}
+
+// The cross compilers' C library for ARM, which qemu-user runs the program
+// on where ROSTER_NO_CONVERTERS is set, carries none of its converters: a
+// row that needs them is tried on Debian 11's library, which has them.
+bool
+converters_missing()
+{
+	return std::getenv("ROSTER_NO_CONVERTERS") != nullptr;
+}
+
 // Runs a case, its input from a file and its output to one, or both
 // through pipes, and checks what the program wrote and its exit status.
 void
@@ -376,6 +399,9 @@ check_case(const e2e_case &c, bool pipes)
 				": locales.make says why (Debian's locales "
 				"package holds the sources)";
 	w.locale_path = *path;
+	if (converters_missing() && needs_converters(w.locale))
+		GTEST_SKIP()
+		    << "the C library given has no converter for " << w.locale;
 	const outcome o = pipes ? run(c.input, w) : run_with_files(c.input, w);
 	EXPECT_EQ(o.out, as_written(c.out));
 	EXPECT_EQ(o.err, as_written(c.err));
@@ -732,48 +758,48 @@ const std::string latin1_josef = "Jos\x9b"
 // clang-format off
 const std::vector<e2e_case> mistakes = {
     e2e_case{"a half mark as the last mark", "1\n101 Ann 90 85 77.5\n", prompts,
-	"roster: student 1 (number 101): the English mark is not a whole number: \"77.5\"\n", 1},
+	said_line(said::english.not_whole, {"1", "101", "\"77.5\""}), 1},
     e2e_case{"a half mark as the first student's math mark", "2\n101 Ann 90 85.5 77\n102 Ben 60 70 81\n", prompts,
-	"roster: student 1 (number 101): the math mark is not a whole number: \"85.5\"\n", 1},
+	said_line(said::math.not_whole, {"1", "101", "\"85.5\""}), 1},
     e2e_case{"a full-width comma after a mark, in GBK", "1\n101 Ann 90 85 77\xa3\xac\n", prompts,
-	"roster: student 1 (number 101): the English mark is not a whole number: \"77\xa3\xac\"\n", 1},
+	said_line(said::english.not_whole, {"1", "101", "\"77\xa3\xac\""}), 1},
     e2e_case{"marks joined by plus signs", "1\n101 Ann 90+85+77\n", prompts,
-	"roster: student 1 (number 101): the computer mark is not a whole number: \"90+85+77\"\n", 1},
+	said_line(said::computer.not_whole, {"1", "101", "\"90+85+77\""}), 1},
     // Once read as two marks, 85 and -77: a typo, not two marks.
     e2e_case{"a minus sign glued to the mark before it", "1\n101 Ann 90 85-77 1\n", prompts,
-	"roster: student 1 (number 101): the math mark is not a whole number: \"85-77\"\n", 1},
+	said_line(said::math.not_whole, {"1", "101", "\"85-77\""}), 1},
     e2e_case{"a count of 2.0", "2.0\n101 Ann 90 85 77\n102 Ben 60 70 81\n", count_prompt,
-	"roster: the number of students is not a whole number: \"2.0\"\n", 1},
+	said_line(said::count.not_whole, {"\"2.0\""}), 1},
     e2e_case{"a NUL byte in a name", "1\n101 An\0n 90 85 77\n"s, prompts,
-	"roster: student 1 (number 101): the name holds a NUL byte, as in UTF-16: \"An\\x00n\"\n", 1},
+	said_line(said::name.nul, {"1", "101", "\"An\\x00n\""}), 1},
     e2e_case{"UTF-16 text without its byte order mark", "2\0\n\0" "1\0" "0\0" "1\0 \0A\0"s, count_prompt,
-	"roster: the number of students holds a NUL byte, as in UTF-16: \"2\\x00\"\n", 1},
+	said_line(said::count.nul, {"\"2\\x00\""}), 1},
     e2e_case{"a dropped record with a long name: nothing said kept", "2\n101 Christophe 90 85\n", prompts,
-	"roster: student 1 (number 101): expected the English mark, found end of input\n", 1},
+	said_line(said::english.end, {"1", "101"}), 1},
     e2e_case{"a GBK name whose second bytes are backslashes: quoted whole", "1\n1 " + times(5, gbk_cheng) + " 1 2 3\n",
 	prompts + "1\t" + times(4, gbk_cheng) + "\t1\t2\t3\t2.00\n",
-	"roster: student 1 (number 1): name \"" + times(5, gbk_cheng) + "\" is longer than 9 bytes; kept as \"" + times(4, gbk_cheng) + "\"\n", 0},
+	said_line(said::long_name, {"1", "1", "\"" + times(5, gbk_cheng) + "\"", "9", "\"" + times(4, gbk_cheng) + "\""}), 0},
     e2e_case{"a byte order mark in the middle of the roster", "2\n101 Ann 90 85 77\n\xef\xbb\xbf" "102 Ben 60 70 81\n",
-	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "roster: student 2: expected the student number, found \"<BOM>102\"\n", 1},
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n", said_line(said::number.found, {"2", "\"<BOM>102\""}), 1},
     e2e_case{"a zero-width space before a mark", "1\n101 Ann \xe2\x80\x8b" "90 85 77\n", prompts,
-	"roster: student 1 (number 101): expected the computer mark, found \"<U+200B>90\"\n", 1},
+	said_line(said::computer.found, {"1", "101", "\"<U+200B>90\""}), 1},
     e2e_case{"a no-break space before a mark", "1\n101 Ann 90 \xc2\xa0" "85 77\n", prompts,
-	"roster: student 1 (number 101): expected the math mark, found \"<U+00A0>85\"\n", 1},
+	said_line(said::math.found, {"1", "101", "\"<U+00A0>85\""}), 1},
     e2e_case{"an ideographic space in GBK before a mark", "1\n101 " + gbk_name + " 90 85 \xa1\xa1" "77\n", prompts,
-	"roster: student 1 (number 101): expected the English mark, found \"<U+3000>77\"\n", 1, "zh_CN.GBK"},
+	said_line(said::english.found, {"1", "101", "\"<U+3000>77\""}), 1, "zh_CN.GBK"},
     e2e_case{"a total column left in, with a count of 2", "2\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-	"roster: student 2 (number 252): expected the computer mark, found \"Ben\"\n", 1},
+	said_line(said::computer.found, {"2", "252", "\"Ben\""}), 1},
     e2e_case{"a row given twice", "3\n101 Ann 90 85 77\n102 Ben 60 70 81\n101 Ann 90 85 77\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n101\tAnn\t90\t85\t77\t84.00\n",
-	"roster: student 3 (number 101): student 1 has the same number\n", 0},
+	said_line(said::same_number, {"3", "101", "1"}), 0},
     // The name, which is never quoted otherwise, is where the mark went.
     e2e_case{"an ideographic space joins a mark to the name", "1\n101 " + zhang_san_utf8 + "\xe3\x80\x80" "90 85 77\n", prompts,
-	"roster: student 1 (number 101): name \"" + zhang_san_utf8 + "<U+3000>90\" holds a hidden character\n"
-	"roster: student 1 (number 101): expected the English mark, found end of input\n", 1, "C.UTF-8"},
+	said_line(said::hidden, {"1", "101", "\"" + zhang_san_utf8 + "<U+3000>90\""}) +
+	said_line(said::english.end, {"1", "101"}), 1, "C.UTF-8"},
     e2e_case{"a no-break space before a name, kept with a word", "1\n101 \xc2\xa0" "Ann 90 85 77\n",
 	prompts + "101\t\xc2\xa0" "Ann\t90\t85\t77\t84.00\n",
-	"roster: student 1 (number 101): name \"<U+00A0>Ann\" holds a hidden character\n", 0}};
+	said_line(said::hidden, {"1", "101", "\"<U+00A0>Ann\""}), 0}};
 // clang-format on
 
 class Mistakes : public testing::TestWithParam<e2e_case> {};
@@ -793,11 +819,11 @@ const std::vector<e2e_case> terminal_controls = {
     // the start of the next.
     e2e_case{"a UTF-8 control across two GBK pairs, at a UTF-8 terminal's locale", "1\n1 \x81\xc2\x9bJABCDEFGH 1 2 3\n",
 	prompts + "1\t\x81\xc2\x9bJABCDE\t1\t2\t3\t2.00\n",
-	"roster: student 1 (number 1): name \"\x81\\xc2\x9bJABCDEFGH\" is longer than 9 bytes; kept as \"\x81\\xc2\x9bJABCDE\"\n",
+	said_line(said::long_name, {"1", "1", "\"\x81\\xc2\x9bJABCDEFGH\"", "9", "\"\x81\\xc2\x9bJABCDE\""}),
 	0, "C.UTF-8"},
     e2e_case{"0x9B in a Latin-1 name, a control there, escaped", "1\n1 " + latin1_josef + " 1 2 3\n",
 	prompts + "1\t" + latin1_josef.substr(0, 9) + "\t1\t2\t3\t2.00\n",
-	"roster: student 1 (number 1): name \"Jos\\x9bMariaX\" is longer than 9 bytes; kept as \"Jos\\x9bMaria\"\n",
+	said_line(said::long_name, {"1", "1", "\"Jos\\x9bMariaX\"", "9", "\"Jos\\x9bMaria\""}),
 	0, "de_DE.ISO-8859-1"}};
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(TerminalControls, Mistakes,
@@ -810,7 +836,7 @@ INSTANTIATE_TEST_SUITE_P(TerminalControls, Mistakes,
 const std::vector<e2e_case> past_the_count = {
     e2e_case{"a total column left in, with a count of 1", "1\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-	"roster: the count is 1; the input after student 1, from \"252\" on, was not read\n", 0}};
+	said_line(said::rest_after_count, {"1", "1", "\"252\""}), 0}};
 // clang-format on
 ROSTER_TABLE(PastTheCount, past_the_count);
 
@@ -872,9 +898,7 @@ ROSTER_TABLE(LocaleRuleRoster, locale_rule_rosters);
 // anywhere else, or the start of one that goes no further, read as any
 // other bytes.
 const std::string utf8_mark = "\xef\xbb\xbf";
-const std::string utf16_message =
-    "roster: the input is UTF-16 text; save it as UTF-8 or in the "
-    "system's code page\n";
+const std::string utf16_message = said_line(said::utf16, {});
 
 // clang-format off
 const std::vector<e2e_case> byte_order_mark = {
@@ -884,22 +908,22 @@ const std::vector<e2e_case> byte_order_mark = {
     e2e_case{"UTF-8, CR LF line ends", utf8_mark + "2\r\n1 Ann 90 80 70\r\n2 Ben 60 70 80\r\n",
 	prompts + "1\tAnn\t90\t80\t70\t80.00\n2\tBen\t60\t70\t80\t70.00\n", "", 0},
     e2e_case{"UTF-8, then white space before the count", utf8_mark + " \r\n\t" + worked_input, worked_report, "", 0},
-    e2e_case{"UTF-8 mark alone", utf8_mark, count_prompt, "roster: expected the number of students, found end of input\n", 1},
+    e2e_case{"UTF-8 mark alone", utf8_mark, count_prompt, said_line(said::count.end, {}), 1},
     // Once said nothing of the mark, which cannot be seen in the name.
     e2e_case{"a mark's bytes in a name are the name's", "2\n1 " + utf8_mark + "Ann 1 2 3\n2 \xff\xfe" "B 4 5 6\n",
 	prompts + "1\t" + utf8_mark + "Ann\t1\t2\t3\t2.00\n2\t\xff\xfe" "B\t4\t5\t6\t5.00\n",
-	"roster: student 1 (number 1): name \"<BOM>Ann\" holds a hidden character\n", 0},
+	said_line(said::hidden, {"1", "1", "\"<BOM>Ann\""}), 0},
     e2e_case{"a second UTF-8 mark is no count", utf8_mark + utf8_mark + "3\n", count_prompt,
-	"roster: expected the number of students, found \"<BOM>3\"\n", 1},
+	said_line(said::count.found, {"\"<BOM>3\""}), 1},
     e2e_case{"the start of a mark, then more: a token as before", "\xef\xbbX 1\n", count_prompt,
-	"roster: expected the number of students, found \"\xef\xbbX\"\n", 1},
+	said_line(said::count.found, {"\"\xef\xbbX\""}), 1},
     e2e_case{"the start of a mark, then a longer token: the whole token shown", "\xef\xbbXYZ 1\n", count_prompt,
-	"roster: expected the number of students, found \"\xef\xbbXYZ\"\n", 1},
+	said_line(said::count.found, {"\"\xef\xbbXYZ\""}), 1},
     e2e_case{"the start of a mark, then the end", "\xef\xbb", count_prompt,
-	"roster: expected the number of students, found \"\xef\xbb\"\n", 1},
+	said_line(said::count.found, {"\"\xef\xbb\""}), 1},
     // Once shown as the byte itself, which forms no character.
     e2e_case{"the start of a UTF-16 mark, then white space", "\xff 2\n", count_prompt,
-	"roster: expected the number of students, found \"\\xff\"\n", 1}};
+	said_line(said::count.found, {"\"\\xff\""}), 1}};
 // clang-format on
 ROSTER_TABLE(ByteOrderMark, byte_order_mark);
 
@@ -932,10 +956,10 @@ const std::vector<e2e_case> end_of_file_mark = {
     e2e_case{"a Ctrl-Z byte last of all means nothing", worked_input + "\x1a", worked_report, "", 0},
     e2e_case{"a Ctrl-Z byte before the last record: the rest named", "2\n101 Ann 90 85 77\n102 Ben 60 70 81\n\x1a" "103 Eve 59 60 60\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n",
-	"roster: the count is 2; the input after student 2, from \"\\x1a" "103\" on, was not read\n", 0},
+	said_line(said::rest_after_count, {"2", "2", "\"\\x1a" "103\""}), 0},
     e2e_case{"a Ctrl-Z byte before the last record it counts: no end of input", "3\n101 Ann 90 85 77\n102 Ben 60 70 81\n\x1a" "103 Eve 59 60 60\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n",
-	"roster: student 3: expected the student number, found \"\\x1a" "103\"\n", 1}};
+	said_line(said::number.found, {"3", "\"\\x1a" "103\""}), 1}};
 // clang-format on
 ROSTER_TABLE(EndOfFileMark, end_of_file_mark);
 
@@ -1039,6 +1063,11 @@ struct language_case {
 	bool chinese_on_windows;
 	int status = 0;
 	std::string out = prompts + "101\tAnn\t90\t85\t77\t84.00\n";
+
+	bool locale_is_utf8() const
+	{
+		return std::string(locale).ends_with(".UTF-8");
+	}
 };
 
 std::ostream &
@@ -1071,6 +1100,11 @@ TEST_P(Language, MessagesAreInTheTeachersLanguageAndTheReportIsNot)
 		GTEST_SKIP() << "the locale " << w.locale << " is not made";
 	w.locale_path = *path;
 	const bool chinese = windows ? c.chinese_on_windows : c.chinese_on_unix;
+	// gettext turns the catalog's UTF-8 into any other encoding with a
+	// converter.
+	if (converters_missing() && chinese && !windows && !c.locale_is_utf8())
+		GTEST_SKIP()
+		    << "the C library given has no converter for " << w.locale;
 	std::string words = chinese ? in_chinese(c.said) : c.said;
 	words = "roster: " + filled(words, c.values) + "\n";
 	const std::string locale = c.locale;
