@@ -1161,8 +1161,8 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 	// which once named what that asking left in errno.
 	wiring full_utf8 = full;
 	full_utf8.locale = "C.UTF-8";
-	const std::string no_space =
-	    "roster: write error: No space left on device\n";
+	const std::string no_space = said_line(said::write_error,
+	    {"No space left on device"});
 	// The last: a prompt is all the program writes, and its write fails
 	// long before the end, where the failure is reported.
 	const struct {
@@ -1172,15 +1172,10 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 	} cases[] = {
 	    {full, worked_input, no_space},
 	    {closed, worked_input,
-		"roster: write error: Bad file descriptor\n"},
-	    {full, "",
-		"roster: expected the number of students, found end of "
-		"input\n" +
-		    no_space},
+		said_line(said::write_error, {"Bad file descriptor"})},
+	    {full, "", said_line(said::count.end, {}) + no_space},
 	    {full_utf8, "1\n1 Christophe 1 2\n",
-		"roster: student 1 (number 1): expected the English mark, "
-		"found end of input\n" +
-		    no_space},
+		said_line(said::english.end, {"1", "1"}) + no_space},
 	};
 	for (const auto &c : cases) {
 		const outcome o = run(c.input, c.w);
@@ -1228,7 +1223,7 @@ TEST(ProgramStreams, AnUnreadableInputIsAReadError)
 		const outcome o = run("", w);
 		EXPECT_EQ(out.read(), as_written(count_prompt)) << reason;
 		EXPECT_EQ(o.err,
-		    as_written("roster: read error: " + reason + "\n"));
+		    as_written(said_line(said::read_error, {reason})));
 		EXPECT_EQ(o.status, 1) << reason;
 	}
 }
@@ -1438,7 +1433,8 @@ expect_read_error(const failing_read &c, int in, Fail fail)
 	fail(program);
 	EXPECT_EQ(program.await_exit(), 1);
 	EXPECT_EQ(out.read(), c.out);
-	EXPECT_EQ(program.err(), "roster: read error: Input/output error\n");
+	EXPECT_EQ(program.err(),
+	    said_line(said::read_error, {"Input/output error"}));
 }
 
 // A terminal whose window closes while the program reads a token: the read
@@ -1494,8 +1490,7 @@ TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterStaysOpen)
 	// A terminal passes a line on at its end, as a user types it.
 	terminal tty;
 	check("a terminal", tty.program_side(), tty.typing_side(),
-	    "roster: the count is 1; the input after student 1, from \"2\" "
-	    "on, was not read\n");
+	    said_line(said::rest_after_count, {"1", "1", "\"2\""}));
 #endif
 }
 
@@ -1534,28 +1529,21 @@ TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
 	    {"a record past the count",
 		"1\n101 Ann 90 85 77\n102 Ben 60 70 81\n",
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-		"roster: the count is 1; the input after student 1, from "
-		"\"102\" on, was not read\n",
-		0, "echo next\n"},
+		said_line(said::rest_after_count, {"1", "1", "\"102\""}), 0,
+		"echo next\n"},
 	    {"an error in the first record",
 		"2\n101 Ann x 85 77\n102 Ben 60 70 81\n", prompts,
-		"roster: student 1 (number 101): expected the computer mark, "
-		"found \"x\"\n"
-		"roster: the input typed after the error, from \"102\" on, was "
-		"not read\n",
+		said_line(said::computer.found, {"1", "101", "\"x\""}) +
+		    said_line(said::rest_after_error, {"\"102\""}),
 		1, "echo next\n"},
 	    {"an error at the end of its line",
 		"2\n101 Ann 90 85 x\n102 Ben 60 70 81\n", prompts,
-		"roster: student 1 (number 101): expected the English mark, "
-		"found \"x\"\n"
-		"roster: the input typed after the error, from \"102\" on, was "
-		"not read\n",
+		said_line(said::english.found, {"1", "101", "\"x\""}) +
+		    said_line(said::rest_after_error, {"\"102\""}),
 		1, "echo next\n"},
 	    // The rest of the line was typed with the error, not after it.
 	    {"an error, and nothing after its line", "2\n101 Ann x 85 77\n",
-		prompts,
-		"roster: student 1 (number 101): expected the computer mark, "
-		"found \"x\"\n",
+		prompts, said_line(said::computer.found, {"1", "101", "\"x\""}),
 		1, "echo next\n"},
 	    {"white space alone", "1\n101 Ann 90 85 77\n  \t\n\n",
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n", "", 0,
@@ -1568,9 +1556,8 @@ TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
 	    {"a paste larger than the terminal holds",
 		"1\n101 Ann 90 85 77\n" + times(400, "102 Ben 60 70 81\n"),
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-		"roster: the count is 1; the input after student 1, from "
-		"\"102\" on, was not read\n",
-		0, "echo next\n"},
+		said_line(said::rest_after_count, {"1", "1", "\"102\""}), 0,
+		"echo next\n"},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.what);
