@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "input_output.h"
+#include "said_text.h"
 #include "stream.h"
 
 namespace {
@@ -50,7 +51,8 @@ TEST(FlushOutputDeathTest, ReportsAWriteThatFailedBeforeTheFlush)
 		    std::exit(flush_output() ? 0 : 1);
 	    },
 	    testing::ExitedWithCode(1),
-	    "^roster: write error: No space left on device\n$");
+	    testing::Eq(
+		said_line(said::write_error, {"No space left on device"})));
 }
 
 } // namespace
