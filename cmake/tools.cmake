@@ -86,7 +86,8 @@ endif()
 
 # clang-tidy and cppcheck run on the program's own sources as they are
 # compiled, and any finding fails the build.  Both are found here, with
-# the options every run of them takes.
+# the options every run of them takes; a finding allowed on purpose is
+# marked where it is, with the reason.
 if(ROSTER_CLANG_TIDY)
   find_program(ROSTER_CLANG_TIDY_EXE NAMES clang-tidy clang-tidy-14 REQUIRED)
   set(roster_clang_tidy ${ROSTER_CLANG_TIDY_EXE} --warnings-as-errors=* --quiet)
@@ -95,7 +96,7 @@ if(ROSTER_CPPCHECK)
   find_program(ROSTER_CPPCHECK_EXE NAMES cppcheck REQUIRED)
   set(roster_cppcheck ${ROSTER_CPPCHECK_EXE}
     --enable=warning,style,performance,portability --std=c++20
-    --error-exitcode=1 --quiet --suppress=missingIncludeSystem)
+    --error-exitcode=1 --quiet --suppress=missingIncludeSystem --inline-suppr)
 endif()
 function(roster_static_analysis)
   if(ROSTER_CLANG_TIDY)

@@ -208,16 +208,16 @@ report_failure(std::FILE *err, const student *s)
 			{system_error{stop.seen.error}}));
 		return;
 	}
-	const char *words = failure_words(*stop.in->words, stop.status);
+	const char *sentence = failure_words(*stop.in->words, stop.status);
 	const text_line token = quoted(stop.seen);
 	const int i = stop.student - 1;
 	if (stop.in == &count_field)
-		write_line(err, message(err, words, {token}));
+		write_line(err, message(err, sentence, {token}));
 	else if (stop.in == &number_field)
-		write_line(err, message(err, words, {stop.student, token}));
+		write_line(err, message(err, sentence, {stop.student, token}));
 	else
 		write_line(err,
-		    message(err, words, {stop.student, s[i].num, token}));
+		    message(err, sentence, {stop.student, s[i].num, token}));
 }
 
 // Inline, as the scan it wraps: it runs for every number of the roster.

@@ -13,7 +13,7 @@
 
 // The words of a message, and the encoding they are in.
 struct message_words {
-	const char *text;
+	const char *text = nullptr;
 	charset in;
 };
 

@@ -26,8 +26,11 @@ struct message_arg {
 	const text_line *quote = nullptr;
 	// Implicit, so that a message's arguments are written as they are.
 	// NOLINTBEGIN(google-explicit-constructor,hicpp-explicit-conversions)
+	// cppcheck-suppress noExplicitConstructor
 	message_arg(int n) : number(n) {}
+	// cppcheck-suppress noExplicitConstructor
 	message_arg(const text_line &q) : quote(&q) {}
+	// cppcheck-suppress noExplicitConstructor
 	message_arg(system_error e) : number(e.number), error(true) {}
 	// NOLINTEND(google-explicit-constructor,hicpp-explicit-conversions)
 	bool error = false;

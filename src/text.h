@@ -94,6 +94,8 @@ std::size_t take_typed_ahead(char *out, std::size_t room);
 // quotes, a piece of its own, in that of the roster text it quotes.
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 struct text_line {
+	// Only pieces[0..piece_count) are ever read, as bytes are.
+	// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 	struct piece {
 		std::size_t from;
 		std::size_t to;

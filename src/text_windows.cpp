@@ -202,10 +202,6 @@ read_console()
 	return false;
 }
 
-// Shows a line at a console as the characters its bytes are in the code
-// page it is shown in (shown_code_page).  A character at a time, so that
-// a byte that is not valid there shows as U+FFFD and spoils nothing after
-// it.
 // The code page the byte at i of l is shown in: that of the piece it is
 // in, if it is in one, else the line's.
 code_page
@@ -217,6 +213,10 @@ code_page_at(const text_line &l, std::size_t i)
 	return shown_code_page(l.in);
 }
 
+// Shows a line at a console as the characters its bytes are in the code
+// page it is shown in (shown_code_page).  A character at a time, so that
+// a byte that is not valid there shows as U+FFFD and spoils nothing after
+// it.
 bool
 write_console(HANDLE console, const text_line &l)
 {
@@ -449,10 +449,11 @@ keep_own_window()
 	    console_of(stdout) == nullptr ||
 	    GetConsoleProcessList(processes, 2) != 1)
 		return;
-	const message_words words = in_her_language(stderr, said::close_window);
+	const message_words question = in_her_language(stderr,
+	    said::close_window);
 	text_line l;
-	l.in = words.in;
-	add(&l, words.text);
+	l.in = question.in;
+	add(&l, question.text);
 	add(&l, "\n");
 	write_line(stderr, l);
 	// What was typed before the question is not its answer.
