@@ -67,13 +67,16 @@ lintian)
 	;;
 layout)
 	# Every package holds the same files and fields but its architecture,
-	# and depends on the C library as Debian's own packages do.
+	# the catalog of the Chinese messages among them, and depends on the C
+	# library as Debian's own packages do.
 	for arch in $architectures; do
 		package=$(deb_of "$arch") tree=$unpacked/deb-$arch
 		expect_list "$(files "$tree")" "the $arch package" \
 		    ./usr ./usr/bin ./usr/bin/roster ./usr/share ./usr/share/doc \
 		    ./usr/share/doc/roster ./usr/share/doc/roster/changelog.gz \
-		    ./usr/share/doc/roster/copyright ./usr/share/man \
+		    ./usr/share/doc/roster/copyright ./usr/share/locale \
+		    ./usr/share/locale/zh_CN ./usr/share/locale/zh_CN/LC_MESSAGES \
+		    ./usr/share/locale/zh_CN/LC_MESSAGES/roster.mo ./usr/share/man \
 		    ./usr/share/man/man1 ./usr/share/man/man1/roster.1.gz \
 		    ./usr/share/man/zh_CN ./usr/share/man/zh_CN/man1 \
 		    ./usr/share/man/zh_CN/man1/roster.1.gz

@@ -4,13 +4,19 @@
 # a closing mark or ends with an opening one, no "..." is split, no
 # message of the program is wrapped, no line is over 80 columns (a Chinese
 # character, and any of ambiguous width, takes two) but a guide's line
-# that quotes a message whole, and both guides quote every message the
-# program's sources print.
+# that quotes a message whole; and that they follow the catalog of
+# messages, po/zh_CN.po: each text quotes the words of every message in
+# its language (English in README.txt and MANUAL.txt, Chinese in the
+# zh-CN ones), and every message it quotes (a line, or a quote, that
+# starts "roster: ") is one of the catalog's as the program prints it, in
+# its language or, in a Chinese text, in English, so that a message
+# changed in one place and not the other fails.
 #
 # Usage: guides.sh source-dir [texts-dir]
 # With texts-dir (a zip's folder), checks the texts in it; otherwise makes
 # them from source-dir's doc/ as tools/release does (tools/zip-texts), the
-# manual pages only where groff is installed.  The messages are read from source-dir's src/.
+# manual pages only where groff is installed.  The messages are read from
+# source-dir's po/zh_CN.po.
 # Exits 77, "skipped", without python3 or groff, unless CI is set.
 set -eu
 
@@ -52,46 +58,110 @@ source, texts = sys.argv[1:]
 plain_text = types.SimpleNamespace(
     **runpy.run_path(os.path.join(source, "tools", "plain-text")))
 faults = []
+PREFIX = plain_text.MESSAGE
+CONVERSION = r"%[-+ #0-9.]*[a-z]"
 
 
-def messages():
-    """The texts the program prints, as its sources write them: each
-    piece of a string literal between its conversions (%d, %s) and line
-    ends, adjacent literals joined, that has a word in it."""
-    pieces = set()
-    for path in sorted(glob.glob(os.path.join(source, "src", "*.cpp"))):
-        code = "".join(l for l in open(path, encoding="utf-8")
-                       if not l.startswith("#include"))
-        literals = []
-        last = None
-        for m in re.finditer(r'"(?:\\.|[^"\\\n])*"|'
-                             r"'(?:\\.|[^'\\\n])*'|//[^\n]*|/\*.*?\*/",
-                             code, re.S):
-            if not m.group().startswith('"'):
-                last = None
-                continue
-            text = m.group()[1:-1]
-            if last is not None and code[last:m.start()].strip() == "":
-                literals[-1] += text
-            else:
-                literals.append(text)
-            last = m.end()
-        for text in literals:
-            text = re.sub(r"\\[nt]", "\n", text)
-            text = re.sub(r'\\(["\\])', r"\1", text)
-            for piece in re.split(r"%[-+ #0-9.]*[a-z]|\n", text):
-                piece = piece.strip()
-                if re.search("[a-z]{3}", piece) and "\\x" not in piece:
-                    pieces.add(piece)
-    if len(pieces) < 15:
-        sys.exit("guides: found only these messages in the sources: %s"
-                 % sorted(pieces))
-    return sorted(pieces)
+def po_string(text):
+    """A PO file's quoted string, its C escapes undone."""
+    return re.sub(r'\\(.)', lambda m: {"n": "\n", "t": "\t"}.get(
+        m.group(1), m.group(1)), text)
 
 
-def check(path, pieces):
+def catalog():
+    """The messages, as (English, Chinese) pairs of formats, from the
+    catalog's msgid and msgstr; the header (an empty msgid) left out."""
+    path = os.path.join(source, "po", "zh_CN.po")
+    entries, entry, key = [], {}, None
+    for line in open(path, encoding="utf-8"):
+        line = line.strip()
+        m = re.match(r'(msgid|msgstr)\s+"(.*)"$', line)
+        if m:
+            if m.group(1) == "msgid" and entry:
+                entries.append(entry)
+                entry = {}
+            key = m.group(1)
+            entry[key] = po_string(m.group(2))
+        elif line.startswith('"') and key:
+            entry[key] += po_string(line[1:-1])
+        elif not line or line.startswith("#"):
+            key = None if not line else key
+    if entry:
+        entries.append(entry)
+    pairs = [(e["msgid"], e.get("msgstr", "")) for e in entries if e["msgid"]]
+    for english, chinese in pairs:
+        if not chinese:
+            faults.append('%s: "%s" has no translation' % (path, english))
+    if len(pairs) < 15:
+        sys.exit("guides: found only these messages in %s: %s"
+                 % (path, [english for english, _ in pairs]))
+    return pairs
+
+
+def has_words(piece):
+    return re.search(r"[A-Za-z]{3}|[\u4e00-\u9fff]{2}", piece)
+
+
+def pieces(message, joins=" :;,()：；，（）"):
+    """The words of a message that a text quotes it by: each piece between
+    its conversions (%d, %s), without the blanks and the marks that join it
+    to a number or a token, that has a word in it; with joins=" ", the
+    pieces with those marks, as the program prints them."""
+    out = set()
+    for piece in re.split(CONVERSION, message):
+        piece = piece.strip(joins)
+        if has_words(piece):
+            out.add(piece)
+    return out
+
+
+# A token as the program quotes it: in double quotes, with " and \ escaped.
+TOKEN = r'"(?:[^"\\]|\\.)*"'
+
+
+def pattern(english, message):
+    """What a message looks like as the program prints it: a %d a number,
+    a %s a quoted token, but for the error that ends in the system's own
+    words for it (read error: %s), where the last %s is any text."""
+    parts = re.split("(%s)" % CONVERSION, message)
+    system = re.search(r"error: %s$", english) is not None
+    out = []
+    for i, part in enumerate(parts):
+        if i % 2 == 0:
+            out.append(re.escape(part))
+        elif part == "%d":
+            out.append(r"-?[0-9]+")
+        elif system and i == len(parts) - 2:
+            out.append(r".+")
+        else:
+            out.append(TOKEN)
+    return re.compile(re.escape(PREFIX) + "".join(out))
+
+
+def quoted_messages(line):
+    """What a line quotes as a message: the line itself, if it starts with
+    "roster: ", else each quote ("...", “...”, ‘...’, 「...」) that does,
+    with the ends a plain " may have (a message holds " of its own)."""
+    body = line.strip()
+    if body.startswith(PREFIX):
+        return [[body]]
+    out = []
+    for m in re.finditer(r'(["“‘「])' + re.escape(PREFIX), body):
+        start = m.start() + 1
+        close = {'"': '"', "“": "”", "‘": "’", "「": "」"}[m.group(1)]
+        ends = [i for i in range(start + len(PREFIX), len(body))
+                if body[i] == close]
+        if close != '"':
+            ends = ends[:1]
+        out.append([body[start:i] for i in ends] or [body[start:]])
+    return out
+
+
+def check(path, messages):
     name = os.path.basename(path)
     guide = name.startswith("README")
+    documents = guide or name.startswith("MANUAL")
+    chinese = "zh-CN" in name
     text = open(path, "rb").read().decode("utf-8")
     lines = text.lstrip("\ufeff").replace("\r\n", "\n").split("\n")
 
@@ -117,33 +187,62 @@ def check(path, pieces):
                 len(lines[number]) - len(after) <= len(line) - len(line.lstrip()):
             fault(number, "goes on with its message on the next line")
 
-    # A message, or a piece of one, never runs on from one line to the
-    # next: the lines joined, no piece may span a join.
-    joined, starts = "", []
-    for line in lines:
-        starts.append(len(joined))
-        joined += line.strip() + " "
-    for piece in pieces:
-        if guide and not any(piece in line for line in lines):
+    # Every message quoted is one the program prints, in the text's
+    # language or in English.
+    languages = [english for english, _ in messages]
+    if chinese:
+        languages += [translated for _, translated in messages]
+    patterns = [pattern(english, format) for english, format in
+                zip([e for e, _ in messages] * 2, languages)]
+    for number, line in enumerate(lines, 1):
+        for candidates in quoted_messages(line):
+            if not any(p.fullmatch(c) for c in candidates for p in patterns):
+                fault(number, "quotes a message the program does not print"
+                      " (po/zh_CN.po)")
+
+    # The words of every message, in the text's language, are quoted on a
+    # line of each guide and manual page; and no piece of any, in either
+    # language, runs on from one line to the next: the lines joined, no
+    # piece may span a join.  English breaks at a blank, so its pieces are
+    # looked for in the lines joined by one: as the program prints them,
+    # and their words alone where they are four or more, which prose does
+    # not use; Chinese breaks anywhere, so its words are looked for in the
+    # lines joined by nothing, those of five characters or more.
+    own = set()
+    english_pieces = set()
+    chinese_pieces = set()
+    for english, translated in messages:
+        own |= pieces(translated if chinese else english)
+        english_pieces |= {p for p in pieces(english, " ") if " " in p}
+        english_pieces |= {p for p in pieces(english) if len(p.split()) >= 4}
+        chinese_pieces |= {p for p in pieces(translated) if
+                           sum(plain_text.is_wide(c) for c in p) >= 5}
+    for piece in sorted(own if documents else ()):
+        if not any(piece in line for line in lines):
             faults.append('%s does not quote "%s", which the program prints,'
                           " on a line" % (name, piece))
-        if " " not in piece:
-            continue
-        for m in re.finditer(re.escape(piece), joined):
-            for number, start in enumerate(starts[1:], 1):
-                if m.start() < start < m.end():
-                    fault(number, 'wraps "%s" onto the next line' % piece)
+    for separator, wrapped in ((" ", english_pieces), ("", chinese_pieces)):
+        joined, starts = "", []
+        for line in lines:
+            starts.append(len(joined))
+            joined += line.strip() + separator
+        for piece in sorted(wrapped):
+            for m in re.finditer(re.escape(piece), joined):
+                for number, start in enumerate(starts[1:], 1):
+                    if m.start() < start < m.end():
+                        fault(number, 'wraps "%s" onto the next line' % piece)
 
 
-pieces = messages()
+messages = catalog()
 names = sorted(os.path.basename(p) for p in glob.glob(os.path.join(texts, "*.txt")))
 for name in ("README.txt", "README.zh-CN.txt"):
     if name not in names:
         faults.append("no %s among the texts" % name)
 for name in names:
-    check(os.path.join(texts, name), pieces)
+    check(os.path.join(texts, name), messages)
 if faults:
     sys.exit("guides: " + "\nguides: ".join(faults))
-print("guides: %s are wrapped as Chinese text is, and both guides quote"
-      " every message" % ", ".join(names))
+print("guides: %s are wrapped as Chinese text is; the guides and manual"
+      " pages quote every message of po/zh_CN.po, and only those, in their"
+      " language" % ", ".join(names))
 EOF
