@@ -3,6 +3,7 @@
 // character set of LC_CTYPE, from the catalog installed with the program.
 #include <climits>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <libintl.h>
 #include <unistd.h>
@@ -51,8 +52,14 @@ in_her_language(std::FILE * /*stream*/, const char *english)
 		// LC_NUMERIC is left alone, and with it the report's full
 		// stop.
 		static_cast<void>(system_says());
-		static_cast<void>(std::setlocale(LC_MESSAGES, ""));
-		bind_catalog();
+		// A character set of one byte a character (C, Latin-1)
+		// holds no Chinese: gettext would turn every character it
+		// lacks into "?".  There the words stay English, and the
+		// system's too.
+		if (MB_CUR_MAX > 1) {
+			static_cast<void>(std::setlocale(LC_MESSAGES, ""));
+			bind_catalog();
+		}
 		catalog_bound = true;
 	}
 	return {dgettext(domain, english), charset{charset::kind::locale}};

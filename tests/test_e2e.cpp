@@ -1063,6 +1063,8 @@ struct language_case {
 	bool chinese_on_windows;
 	int status = 0;
 	std::string out = prompts + "101\tAnn\t90\t85\t77\t84.00\n";
+	// Where set, LC_MESSAGES, with locale as LC_CTYPE.
+	const char *messages = nullptr;
 
 	bool locale_is_utf8() const
 	{
@@ -1092,6 +1094,8 @@ TEST_P(Language, MessagesAreInTheTeachersLanguageAndTheReportIsNot)
 	w.program = installed_program;
 	if (c.language != nullptr)
 		w.language = c.language;
+	if (c.messages != nullptr)
+		w.messages = c.messages;
 	const std::optional<std::string> path = locale_path(w.locale);
 	if (!path && std::getenv("CI") != nullptr)
 		FAIL() << "the locale " << w.locale
@@ -1128,6 +1132,9 @@ INSTANTIATE_TEST_SUITE_P(Messages, Language, testing::Values(
 	"1x\n", said::count.not_whole, {"\"1x\""}, true, true, 1, count_prompt},
     language_case{"English where LANGUAGE asks for it in a Chinese locale", "zh_CN.UTF-8", "en",
 	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, false, true},
+    language_case{"English where the character set holds no Chinese", "C", nullptr,
+	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, false, false, 0,
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "zh_CN.UTF-8"},
     language_case{"English in de_DE.UTF-8, the report's full stop kept", "de_DE.UTF-8", nullptr,
 	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, false, false}));
 // clang-format on
