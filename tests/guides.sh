@@ -2,10 +2,12 @@
 # Checks the guides for Windows users and the manual pages as the zips
 # carry them, as Notepad shows them in a Chinese font: no line starts with
 # a closing mark or ends with an opening one, no "..." is split, no
-# message of the program is wrapped, no line is over 80 columns (a Chinese
-# character, and any of ambiguous width, takes two) but a guide's line
-# that quotes a message whole, and both guides quote every message the
-# program's sources print.
+# message of the program or piece of one is wrapped, no number is split
+# from its Chinese unit nor a Chinese term from its English, no line is
+# over 80 columns (a Chinese character, and any of ambiguous width, takes
+# two), a guide quotes each message as an indented block of its own
+# between blank lines, never inside a list, and both guides quote every
+# message the program's sources print.
 #
 # Usage: guides.sh source-dir [texts-dir]
 # With texts-dir (a zip's folder), checks the texts in it; otherwise makes
@@ -80,7 +82,9 @@ def messages():
             text = re.sub(r"\\[nt]", "\n", text)
             text = re.sub(r'\\(["\\])', r"\1", text)
             for piece in re.split(r"%[-+ #0-9.]*[a-z]|\n", text):
-                piece = piece.strip()
+                # The words, without the marks that join them to what
+                # the conversions print: "the input after student".
+                piece = piece.strip(" ;,")
                 if re.search("[a-z]{3}", piece) and "\\x" not in piece:
                     pieces.add(piece)
     if len(pieces) < 15:
@@ -99,6 +103,15 @@ def check(path, pieces):
         faults.append("%s line %d %s:\n  %s" % (name, number, what,
                                                 lines[number - 1]))
 
+    def quotes(line):
+        """Whether the line is a message or a prompt, quoted whole."""
+        return plain_text.is_message(line) or line.strip() in prompts
+
+    def in_list(line):
+        """Whether the line is a list's item or goes on with one."""
+        return re.match(r" *(- |\d+\. )", line) is not None or \
+            (line.startswith("   ") and not quotes(line))
+
     for number, line in enumerate(lines, 1):
         body = line.strip()
         columns = plain_text.width(line)
@@ -111,11 +124,29 @@ def check(path, pieces):
         after = lines[number].lstrip() if number < len(lines) else ""
         if body.endswith(".") and after.startswith("."):
             fault(number, 'splits "..." with the next line')
-        # A message quoted on a line of its own has what follows it
-        # indented further, or a blank line.
-        if plain_text.is_message(line) and after and \
-                len(lines[number]) - len(after) <= len(line) - len(line.lstrip()):
-            fault(number, "goes on with its message on the next line")
+        if re.search(r"(^|[^A-Za-z])([0-9]+|[A-Z])$", body) and \
+                after[:1] in plain_text.UNITS or \
+                body.endswith("第") and after[:1].isdigit():
+            fault(number, "splits a number from its unit")
+        if body and plain_text.is_wide(body[-1]) and \
+                plain_text.is_gloss(after):
+            fault(number, "splits a term from its English")
+        # A message quoted in a guide is an indented block of its own,
+        # with a blank line, or another message, before and after it.
+        if not (guide and quotes(line)):
+            continue
+        before = lines[number - 2] if number > 1 else ""
+        if not line.startswith(" "):
+            fault(number, "quotes a message without an indent")
+        for near in (before, lines[number] if number < len(lines) else ""):
+            if near.strip() and not quotes(near):
+                fault(number, "quotes a message inside a paragraph")
+        # Nor is a block of messages between two items of a list.
+        above = [l for l in lines[:number - 1] if l.strip()]
+        below = [l for l in lines[number:] if l.strip() and not quotes(l)]
+        if above and below and not quotes(above[-1]) and \
+                in_list(above[-1]) and re.match(r" *(- |\d+\. )", below[0]):
+            fault(number, "quotes a message inside a list")
 
     # A message, or a piece of one, never runs on from one line to the
     # next: the lines joined, no piece may span a join.
@@ -136,6 +167,9 @@ def check(path, pieces):
 
 
 pieces = messages()
+# The prompts, which a guide quotes on lines of their own too.
+prompts = [p for p in pieces if p[-1] in ":." and p[0].islower() or
+           p.startswith("Press ")]
 names = sorted(os.path.basename(p) for p in glob.glob(os.path.join(texts, "*.txt")))
 for name in ("README.txt", "README.zh-CN.txt"):
     if name not in names:
