@@ -3,9 +3,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 
 #include "messages.h"
 #include "roster_encoding.h"
+#include "said.h"
 #include "tokens.h"
 
 namespace {
@@ -13,18 +15,18 @@ namespace {
 const char count_prompt[] = "please enter the number of the student:";
 const char record_prompt[] = "please enter the information of the student:";
 
-// What a field is called in a message, and whether its number must end
-// at white space (a mark, the count) or may have a name glued to it.
+// What a message about a field says, and whether its number must end at
+// white space (a mark, the count) or may have a name glued to it.
 struct field {
-	const char *called;
+	const said::field_words *words;
 	bool whole;
 };
-const field count_field{"the number of students", true};
-const field number_field{"the student number", false};
-const field name_field{"the name", false};
-const field computer_field{"the computer mark", true};
-const field math_field{"the math mark", true};
-const field english_field{"the English mark", true};
+const field count_field{&said::count, true};
+const field number_field{&said::number, false};
+const field name_field{&said::name, false};
+const field computer_field{&said::computer, true};
+const field math_field{&said::math, true};
+const field english_field{&said::english, true};
 
 // A name that a warning may be due for: one too long for its field,
 // whose cut waits until the roster decides its encoding, or one with a
@@ -48,7 +50,7 @@ struct roster_reading {
 	// What stopped the reading, said after what the records before it
 	// call for.
 	struct {
-		about who; // set once the reading stops
+		int student; // set once the reading stops, from 1
 		const field *in;
 		scan_status status;
 		token seen;
@@ -59,22 +61,29 @@ roster_reading now;
 // making a roster's reading afresh clears only what it must.
 name_to_check waiting_names[Maxsize];
 
-// Who a message about record i (from 0) is about.
-about
-about_record(const student *s, int i, bool numbered)
-{
-	return {i + 1, numbered, numbered ? s[i].num : 0};
-}
-
-void
-add_token(text_line *l, const token &t)
+// A token of the input quoted, in the encoding of the roster's text.
+text_line
+quoted(const token &t)
 {
 	std::size_t len = t.len;
 	if (t.more)
 		len = roster_cut(&now.text, t.bytes, t.len, sizeof t.bytes,
 		    true);
-	add_quoted(l, t.bytes, len, t.more,
+	text_line l;
+	add_quoted(&l, t.bytes, len, t.more,
 	    text_charset(&now.text, t.bytes, len, t.more));
+	return l;
+}
+
+// A name as the report keeps it, quoted.
+text_line
+quoted(const char *name)
+{
+	const std::size_t len = std::strlen(name);
+	text_line l;
+	add_quoted(&l, name, len, false,
+	    text_charset(&now.text, name, len, false));
+	return l;
 }
 
 // Stores a name's token in its field, cut to fit in the roster's encoding;
@@ -105,11 +114,8 @@ say_unseen(std::FILE *err, const student *s, int i, const token &seen)
 	    seen.more);
 	if (!shows_unseen(seen.bytes, seen.len, seen.more, cs))
 		return;
-	text_line l = message(about_record(s, i, true));
-	add(&l, "name ");
-	add_token(&l, seen);
-	add(&l, " holds a hidden character\n");
-	write_line(err, l);
+	write_line(err,
+	    message(err, said::hidden, {i + 1, s[i].num, quoted(seen)}));
 }
 
 // Cuts the long names of the records before end, in the encoding the
@@ -127,18 +133,13 @@ cut_waiting(std::FILE *err, student *s, int end, bool stopped)
 		if (n.record >= end)
 			continue;
 		if (n.cut) {
-			char *name = s[n.record].name;
-			store_name(name, n.seen);
-			const std::size_t len = std::strlen(name);
-			text_line l = message(about_record(s, n.record, true));
-			add(&l, "name ");
-			add_token(&l, n.seen);
-			add_format(&l, " is longer than %d bytes; kept as ",
-			    static_cast<int>(sizeof student::name) - 1);
-			add_quoted(&l, name, len, false,
-			    text_charset(&now.text, name, len, false));
-			add(&l, "\n");
-			write_line(err, l);
+			const student &rec = s[n.record];
+			store_name(s[n.record].name, n.seen);
+			write_line(err,
+			    message(err, said::long_name,
+				{n.record + 1, rec.num, quoted(n.seen),
+				    static_cast<int>(sizeof rec.name) - 1,
+				    quoted(rec.name)}));
 		}
 		say_unseen(err, s, n.record, n.seen);
 	}
@@ -163,9 +164,8 @@ warn_repeated_numbers(std::FILE *err, const student *s, int n)
 			++i;
 		if (i == j)
 			continue;
-		text_line l = message(about_record(s, j, true));
-		add_format(&l, "student %d has the same number\n", i + 1);
-		write_line(err, l);
+		write_line(err,
+		    message(err, said::same_number, {j + 1, s[j].num, i + 1}));
 	}
 }
 
@@ -174,42 +174,50 @@ warn_repeated_numbers(std::FILE *err, const student *s, int n)
 bool
 failed(const field &f, scan_status status, const token &t)
 {
-	now.failure = {{}, &f, status, t};
+	now.failure = {0, &f, status, t};
 	return false;
 }
 
-// Says what the input failed on.
+// The words that say how a field failed.
+const char *
+failure_words(const said::field_words &w, scan_status status)
+{
+	switch (status) {
+	case scan_status::end:
+		return w.end;
+	case scan_status::not_whole:
+		return w.not_whole;
+	case scan_status::nul:
+		return w.nul;
+	case scan_status::out_of_range:
+		return w.out_of_range;
+	default:
+		return w.found;
+	}
+}
+
+// Says what the input failed on: the field, by the student it is of, by
+// place and by number once that was read (the count is of no student).
 void
-report_failure(std::FILE *err)
+report_failure(std::FILE *err, const student *s)
 {
 	const auto &stop = now.failure;
-	const char *called = stop.in->called;
-	const token &t = stop.seen;
-	text_line l = message(stop.who);
-	switch (stop.status) {
-	case scan_status::read_error:
-		l = message({});
-		add_format(&l, "read error: %s", std::strerror(t.error));
-		break;
-	case scan_status::end:
-		add_format(&l, "expected %s, found end of input", called);
-		break;
-	case scan_status::not_whole:
-		add_format(&l, "%s is not a whole number: ", called);
-		add_token(&l, t);
-		break;
-	case scan_status::nul:
-		add_format(&l, "%s holds a NUL byte, as in UTF-16: ", called);
-		add_token(&l, t);
-		break;
-	default:
-		add_format(&l, "expected %s, found ", called);
-		add_token(&l, t);
-		if (stop.status == scan_status::out_of_range)
-			add(&l, " (out of range)");
+	if (stop.status == scan_status::read_error) {
+		write_line(err,
+		    message(err, said::read_error,
+			{system_error{stop.seen.error}}));
+		return;
 	}
-	add(&l, "\n");
-	write_line(err, l);
+	const char *words = failure_words(*stop.in->words, stop.status);
+	const text_line token = quoted(stop.seen);
+	const int i = stop.student - 1;
+	if (stop.in == &count_field)
+		write_line(err, message(err, words, {token}));
+	else if (stop.in == &number_field)
+		write_line(err, message(err, words, {stop.student, token}));
+	else
+		write_line(err,
+		    message(err, words, {stop.student, s[i].num, token}));
 }
 
 // Inline, as the scan it wraps: it runs for every number of the roster.
@@ -260,15 +268,11 @@ read_start(std::FILE *err)
 	if (status == scan_status::ok)
 		return true;
 	if (status == scan_status::utf16) {
-		text_line l = message({});
-		add(&l,
-		    "the input is UTF-16 text; save it as UTF-8 or in the "
-		    "system's code page\n");
-		write_line(err, l);
+		write_line(err, message(err, said::utf16));
 		return false;
 	}
 	failed(count_field, status, t);
-	report_failure(err);
+	report_failure(err, nullptr);
 	return false;
 }
 
@@ -278,14 +282,12 @@ bool
 read_count(std::FILE *err, int *n)
 {
 	if (!read_number(count_field, n)) {
-		report_failure(err);
+		report_failure(err, nullptr);
 		return false;
 	}
 	if (*n <= Maxsize)
 		return true;
-	text_line l = message({});
-	add_format(&l, "too many students: %d (at most %d)\n", *n, Maxsize);
-	write_line(err, l);
+	write_line(err, message(err, said::too_many, {*n, Maxsize}));
 	return false;
 }
 
@@ -318,19 +320,16 @@ finish_records(std::FILE *err, student *s, int n)
 void
 report_rest(std::FILE *err, const token &t)
 {
-	text_line l = message({});
+	const text_line from = quoted(t);
 	if (!now.whole)
-		add(&l, "the input typed after the error, from ");
+		write_line(err, message(err, said::rest_after_error, {from}));
 	else if (now.count > 0)
-		add_format(&l,
-		    "the count is %d; the input after student %d, from ",
-		    now.count, now.count);
+		write_line(err,
+		    message(err, said::rest_after_count,
+			{now.count, now.count, from}));
 	else
-		add_format(&l, "the count is %d; the input after it, from ",
-		    now.count);
-	add_token(&l, t);
-	add(&l, " on, was not read\n");
-	write_line(err, l);
+		write_line(err,
+		    message(err, said::rest_after_zero, {now.count, from}));
 }
 
 // What was typed ahead at a terminal, the bytes given back to the input
@@ -389,9 +388,8 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 	if (!now.whole) {
 		// The student the reading stopped at, by number too once it
 		// was read.
-		now.failure.who = about_record(s, i,
-		    now.failure.in != &number_field);
-		report_failure(err);
+		now.failure.student = i + 1;
+		report_failure(err, s);
 	}
 	return now.whole;
 }
@@ -409,7 +407,7 @@ check_rest(std::FILE *err)
 	const scan_status status = scan_token(&now.input, &t);
 	if (status == scan_status::read_error) {
 		failed(count_field, status, t);
-		report_failure(err);
+		report_failure(err, nullptr);
 		return false;
 	}
 	if (status != scan_status::end)
@@ -428,8 +426,18 @@ write_report(std::FILE *out, const student *s)
 		if (now.text.names > 0 && !is_ascii(name, std::strlen(name)))
 			l.in = text_charset(&now.text, name, std::strlen(name),
 			    false);
-		add_format(&l, "%d\t%s\t%d\t%d\t%d\t%.2f\n", s[i].num, name,
-		    s[i].computer, s[i].math, s[i].english, s[i].avg);
+		// As "%d\t%s\t%d\t%d\t%d\t%.2f\n" prints it.
+		add_number(&l, s[i].num);
+		add(&l, "\t");
+		add(&l, name);
+		for (const int mark :
+		    {s[i].computer, s[i].math, s[i].english}) {
+			add(&l, "\t");
+			add_number(&l, mark);
+		}
+		add(&l, "\t");
+		add_two_decimals(&l, s[i].avg);
+		add(&l, "\n");
 		write_line(out, l);
 	}
 }
@@ -458,9 +466,8 @@ flush_output()
 	const int error = flush_lines(stdout);
 	if (error == 0)
 		return true;
-	text_line l = message({});
-	add_format(&l, "write error: %s\n", std::strerror(error));
-	write_line(stderr, l);
+	write_line(stderr,
+	    message(stderr, said::write_error, {system_error{error}}));
 	return false;
 }
 

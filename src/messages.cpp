@@ -1,9 +1,13 @@
-// A message's start, and a token of the input quoted for the teacher.
+// A message composed in the teacher's language, and a token of the input
+// quoted for her.
 #include "messages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <iterator>
+
+#include "language.h"
 
 namespace {
 
@@ -179,15 +183,39 @@ walked_in(const charset &cs)
 } // namespace
 
 text_line
-message(const about &who)
+message(std::FILE *stream, const char *english,
+    std::initializer_list<message_arg> args)
 {
+	const message_words words = in_her_language(stream, english);
 	text_line l;
+	l.in = words.in;
 	add(&l, "roster: ");
-	if (who.student > 0 && who.numbered)
-		add_format(&l, "student %d (number %d): ", who.student,
-		    who.number);
-	else if (who.student > 0)
-		add_format(&l, "student %d: ", who.student);
+	const message_arg *next = args.begin();
+	const char *run = words.text;
+	const char *p = run;
+	for (; *p != '\0'; ++p) {
+		if (*p != '%')
+			continue;
+		add(&l, run, static_cast<std::size_t>(p - run));
+		run = p + 2;
+		if (p[1] == 'd' && next != args.end()) {
+			add_number(&l, (next++)->number);
+		} else if (p[1] == 's' && next != args.end()) {
+			const message_arg &arg = *next++;
+			if (arg.quote != nullptr)
+				add_piece(&l, *arg.quote);
+			else if (arg.error)
+				add(&l, std::strerror(arg.number));
+		} else {
+			// A %% is a %; any other % (a translation the build
+			// did not check) is shown as it is.
+			run = p[1] == '%' ? p + 1 : p;
+		}
+		if (p[1] != '\0')
+			++p;
+	}
+	add(&l, run, static_cast<std::size_t>(p - run));
+	add(&l, "\n");
 	return l;
 }
 
@@ -195,9 +223,8 @@ void
 add_quoted(text_line *l, const char *b, std::size_t len, bool more,
     const charset &cs)
 {
-	// The line is shown in the encoding of what it quotes (write_line).
-	if (l->in.is == charset::kind::none)
-		l->in = cs;
+	// The quote is shown in the encoding of what it quotes (write_line).
+	l->in = cs;
 	const charset walk = walked_in(cs);
 	add(l, "\"");
 	std::size_t i = 0;

@@ -1,22 +1,44 @@
-// The program's messages as they are composed: their start, and a token of
-// the input quoted so that the teacher sees every character of it, the
-// ones that show as nothing too, and her terminal takes none as a command.
+// The program's messages as they are composed: their words in the
+// teacher's language, and a token of the input quoted so that the teacher sees
+// every character of it, the ones that show as nothing too, and her terminal
+// takes none as a command.
 #ifndef MESSAGES_H
 #define MESSAGES_H
 
 #include <cstddef>
+#include <cstdio>
+#include <initializer_list>
 
 #include "roster_encoding.h"
 #include "text.h"
 
-// A message's first words: "roster: ", and for a record the student it is
-// about, by place and, where it was read, by number.
-struct about {
-	int student = 0; // 0: the roster as a whole, before any student
-	bool numbered = false;
-	int number = 0;
+// An errno, which a message shows as the system's words for it, in the
+// teacher's language as the message is.
+struct system_error {
+	int number;
 };
-text_line message(const about &who);
+
+// What a message's words take in the order of their %d and %s: a number,
+// a token quoted with add_quoted (a line of its own, in the encoding of
+// what it quotes), or an error's words.
+struct message_arg {
+	int number = 0;
+	const text_line *quote = nullptr;
+	// Implicit, so that a message's arguments are written as they are.
+	// NOLINTBEGIN(google-explicit-constructor,hicpp-explicit-conversions)
+	message_arg(int n) : number(n) {}
+	message_arg(const text_line &q) : quote(&q) {}
+	message_arg(system_error e) : number(e.number), error(true) {}
+	// NOLINTEND(google-explicit-constructor,hicpp-explicit-conversions)
+	bool error = false;
+};
+
+// A message to stream, whole: "roster: ", then the words of english (one
+// of said.h's) in the teacher's language where there are words in it that
+// stream can show, each %d and %s taking the next of args, then a line
+// feed.
+text_line message(std::FILE *stream, const char *english,
+    std::initializer_list<message_arg> args = {});
 
 // Adds b[0..len) quoted a character at a time in cs: a character that is
 // " or \ escaped with \; a control character (C0, DEL, C1) and a byte that

@@ -1,8 +1,10 @@
 // Composed lines and the write errors they meet, alike on every platform.
 #include "text.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -56,6 +58,75 @@ add_format(text_line *l, const char *format, ...)
 		return;
 	const auto wrote = static_cast<std::size_t>(n);
 	l->len += wrote < room ? wrote : room - 1;
+}
+
+void
+add_piece(text_line *l, const text_line &piece)
+{
+	const std::size_t from = l->len;
+	add(l, piece.bytes, piece.len);
+	if (l->piece_count < 2)
+		l->pieces[l->piece_count++] = {from, l->len, piece.in};
+}
+
+void
+add_number(text_line *l, long long n)
+{
+	// The digits from the last, of the magnitude as unsigned, which
+	// holds that of the most negative number too.
+	char digits[24];
+	std::size_t at = sizeof digits;
+	auto magnitude = static_cast<unsigned long long>(n);
+	if (n < 0)
+		magnitude = 0 - magnitude;
+	do {
+		digits[--at] = static_cast<char>('0' + magnitude % 10);
+		magnitude /= 10;
+	} while (magnitude != 0);
+	if (n < 0)
+		digits[--at] = '-';
+	add(l, digits + at, sizeof digits - at);
+}
+
+void
+add_two_decimals(text_line *l, double v)
+{
+	// v is m * 2^e exactly, m of 53 bits at most; 100 * m fits in 64
+	// bits, so hundredths = 100 * m * 2^e is had exactly, and rounded
+	// to the nearest whole, a half to even, as printf rounds the exact
+	// value.  From 2^52 on (and for infinities and NaN) printf does it.
+	const auto bits = std::bit_cast<std::uint64_t>(v);
+	const auto field = static_cast<int>((bits >> 52) & 0x7ff);
+	const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+	if (field >= 1023 + 52) {
+		add_format(l, "%.2f", v);
+		return;
+	}
+	const std::uint64_t m = field == 0 ?
+	    fraction :
+	    fraction | (std::uint64_t{1} << 52);
+	const int e = (field == 0 ? 1 : field) - 1075; // below 0
+	const std::uint64_t scaled = 100 * m;
+	std::uint64_t hundredths = 0;
+	// From 2^-61 down the value is under half a hundredth, as 100 * m
+	// is under 2^60.
+	if (e > -61) {
+		const int right = -e;
+		hundredths = scaled >> right;
+		const std::uint64_t rest = scaled &
+		    ((std::uint64_t{1} << right) - 1);
+		const std::uint64_t half = std::uint64_t{1} << (right - 1);
+		if (rest > half || (rest == half && (hundredths & 1) != 0))
+			++hundredths;
+	}
+	// printf keeps the sign of a negative value that rounds to zero.
+	if ((bits >> 63) != 0)
+		add(l, "-");
+	add_number(l, static_cast<long long>(hundredths / 100));
+	const auto cents = static_cast<int>(hundredths % 100);
+	const char decimals[] = {'.', static_cast<char>('0' + cents / 10),
+	    static_cast<char>('0' + cents % 10)};
+	add(l, decimals, sizeof decimals);
 }
 
 void

@@ -43,6 +43,11 @@ stream_failed(std::FILE *stream)
 // it: one the code page lacks is lost, never turned into "?".
 std::size_t console_bytes(unsigned cp, const wchar_t *units, std::size_t n,
     char *out, std::size_t room);
+
+// The code page a message's words to stream are written in: a console's
+// output code page, where they are shown as characters; to a file or a
+// pipe, the console's where there is one, else the ANSI code page.
+charset message_charset(std::FILE *stream);
 #else
 inline int
 next_byte(std::FILE *in)
@@ -85,10 +90,19 @@ std::size_t take_typed_ahead(char *out, std::size_t room);
 // line the program writes fits.  Only bytes[0..len) are ever read:
 // clearing the rest would cost more than writing the line.  in is the
 // encoding of the roster text it quotes, none where it quotes none.
+// A message's line is in the encoding of its words, and each token it
+// quotes, a piece of its own, in that of the roster text it quotes.
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 struct text_line {
+	struct piece {
+		std::size_t from;
+		std::size_t to;
+		charset in;
+	};
 	std::size_t len = 0;
 	charset in{};
+	int piece_count = 0;
+	piece pieces[2];
 	char bytes[512];
 };
 
@@ -96,6 +110,15 @@ void add(text_line *l, const char *bytes, std::size_t n);
 void add(text_line *l, const char *text);
 [[gnu::format(printf, 2, 3)]] void add_format(text_line *l, const char *format,
     ...);
+
+// Adds the bytes of a line composed apart as a piece in its own encoding
+// (the first two pieces; any more in the line's).
+void add_piece(text_line *l, const text_line &piece);
+
+// Adds n as printf's %d would, and v as its %.2f would, to the last digit:
+// by hand, since the C library's printf costs most of a report's run.
+void add_number(text_line *l, long long n);
+void add_two_decimals(text_line *l, double v);
 
 // Writes a line, which ends in a line feed, to stream.  To a file or a
 // pipe the bytes go as they are (through the C runtime's text mode on

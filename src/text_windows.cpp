@@ -8,6 +8,8 @@
 #include <iterator>
 #include <windows.h>
 
+#include "language.h"
+#include "said.h"
 #include "text.h"
 #include "typed.h"
 
@@ -204,16 +206,27 @@ read_console()
 // page it is shown in (shown_code_page).  A character at a time, so that
 // a byte that is not valid there shows as U+FFFD and spoils nothing after
 // it.
+// The code page the byte at i of l is shown in: that of the piece it is
+// in, if it is in one, else the line's.
+code_page
+code_page_at(const text_line &l, std::size_t i)
+{
+	for (int k = 0; k < l.piece_count; ++k)
+		if (i >= l.pieces[k].from && i < l.pieces[k].to)
+			return shown_code_page(l.pieces[k].in);
+	return shown_code_page(l.in);
+}
+
 bool
 write_console(HANDLE console, const text_line &l)
 {
-	const code_page cp = shown_code_page(l.in);
 	// No byte gives more than two UTF-16 units: a line feed gives CR LF,
 	// a character of four bytes a surrogate pair.
 	wchar_t wide[2 * sizeof l.bytes];
 	int n = 0;
 	std::size_t i = 0;
 	while (i < l.len) {
+		const code_page cp = code_page_at(l, i);
 		if (l.bytes[i] == '\n') {
 			wide[n++] = L'\r';
 			wide[n++] = L'\n';
@@ -330,6 +343,18 @@ console_bytes(unsigned cp, const wchar_t *units, std::size_t n, char *out,
 	return static_cast<std::size_t>(got);
 }
 
+charset
+message_charset(std::FILE *stream)
+{
+	// A console shows a stream that is none of its own in its code page
+	// too, typed, redirected or piped on; GetConsoleOutputCP gives 0
+	// where the program has no console.
+	static_cast<void>(stream);
+	const UINT console = GetConsoleOutputCP();
+	return {charset::kind::code_page,
+	    code_page_of(console != 0 ? console : GetACP())};
+}
+
 input_source
 standard_input()
 {
@@ -424,8 +449,11 @@ keep_own_window()
 	    console_of(stdout) == nullptr ||
 	    GetConsoleProcessList(processes, 2) != 1)
 		return;
+	const message_words words = in_her_language(stderr, said::close_window);
 	text_line l;
-	add(&l, "Press Enter to close this window.\n");
+	l.in = words.in;
+	add(&l, words.text);
+	add(&l, "\n");
 	write_line(stderr, l);
 	// What was typed before the question is not its answer.
 	FlushConsoleInputBuffer(in);

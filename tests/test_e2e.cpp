@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iconv.h>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <poll.h>
@@ -29,7 +31,9 @@
 #include <utility>
 #include <vector>
 
+#include "catalog.h"
 #include "repeat.h"
+#include "said.h"
 
 namespace {
 
@@ -108,6 +112,11 @@ struct wiring {
 	std::vector<std::string> args;
 	std::string locale = "C"; // LC_ALL
 	std::string locale_path;  // LOCPATH, for a locale made for the tests
+	std::string language;     // LANGUAGE, where set
+	// Where set, LC_MESSAGES, and locale is LC_CTYPE instead of LC_ALL:
+	// the messages' language apart from the character set.
+	std::string messages;
+	const char *program = ROSTER_EXE;
 };
 
 // The LOCPATH of a locale that the C library does not carry ready-made,
@@ -127,7 +136,7 @@ locale_path(const std::string &locale)
 // The command line that runs the program: ROSTER_RUNNER, if set, is a
 // command put before it (valgrind and its options, say), split at blanks.
 std::vector<std::string>
-command_line(const std::vector<std::string> &args)
+command_line(const char *program, const std::vector<std::string> &args)
 {
 	std::vector<std::string> words;
 	if (const char *runner = std::getenv("ROSTER_RUNNER")) {
@@ -135,7 +144,7 @@ command_line(const std::vector<std::string> &args)
 		for (std::string w; split >> w;)
 			words.push_back(w);
 	}
-	words.emplace_back(ROSTER_EXE);
+	words.emplace_back(program);
 	words.insert(words.end(), args.begin(), args.end());
 	return words;
 }
@@ -159,7 +168,7 @@ drain(int fd)
 pid_t
 spawn(const wiring &w, int in, int out, const char *err_path)
 {
-	std::vector<std::string> words = command_line(w.args);
+	std::vector<std::string> words = command_line(w.program, w.args);
 	std::vector<char *> argv;
 	for (std::string &word : words)
 		argv.push_back(word.data());
@@ -171,9 +180,19 @@ spawn(const wiring &w, int in, int out, const char *err_path)
 		return pid;
 	// The program meets a closed pipe as any program would.
 	std::signal(SIGPIPE, SIG_DFL);
-	setenv("LC_ALL", w.locale.c_str(), 1);
+	if (w.messages.empty()) {
+		setenv("LC_ALL", w.locale.c_str(), 1);
+	} else {
+		unsetenv("LC_ALL");
+		setenv("LC_CTYPE", w.locale.c_str(), 1);
+		setenv("LC_MESSAGES", w.messages.c_str(), 1);
+	}
 	if (!w.locale_path.empty())
 		setenv("LOCPATH", w.locale_path.c_str(), 1);
+	if (!w.language.empty())
+		setenv("LANGUAGE", w.language.c_str(), 1);
+	else
+		unsetenv("LANGUAGE");
 	if (w.close_stdin)
 		close(0);
 	else if (w.stdin_path != nullptr)
@@ -335,6 +354,11 @@ check_case(const e2e_case &c, bool pipes)
 {
 	wiring w;
 	w.locale = wine_locale != nullptr ? wine_locale : c.locale;
+	// Wine's code pages follow the locale given; its language, which
+	// would make the messages Chinese, stays English (the rows of the
+	// Language table try that).
+	if (wine_locale != nullptr)
+		w.messages = "C";
 	const std::optional<std::string> path = locale_path(w.locale);
 	// Skipped on a machine without the locales' sources, but failed in
 	// CI, whose set-up installs them (.ci/run): a row must not go
@@ -937,6 +961,139 @@ INSTANTIATE_TEST_SUITE_P(Sample, Program,
 #endif
 
 #ifndef ROSTER_E2E_SAMPLE
+// The messages in the teacher's language: Chinese where her locale is
+// (gettext's choice, in the locale's bytes), from the catalog installed
+// with the program (a test install under a prefix of its own, or the
+// package); on Windows, where her language of Windows is (which wine takes
+// from the locale), in the ANSI code page, 936, since no console is there.
+// The words come from the catalog the build made, and so does the text
+// expected of them; the report and its full stop never change.
+#ifdef ROSTER_INSTALLED_EXE
+const char *const installed_program = ROSTER_INSTALLED_EXE;
+#else
+const char *const installed_program = ROSTER_EXE;
+#endif
+
+// The words of a message as the catalog says them in Chinese, in UTF-8.
+std::string
+in_chinese(const char *english)
+{
+	std::ifstream in(ROSTER_CATALOG, std::ios::binary);
+	const std::vector<unsigned char> mo{std::istreambuf_iterator<char>(in),
+	    std::istreambuf_iterator<char>()};
+	const char *chinese = catalog_lookup(mo.data(), mo.size(), english);
+	return chinese != nullptr ? chinese : "(no translation)";
+}
+
+// format with its %d and %s filled in order.
+std::string
+filled(const std::string &format, const std::vector<std::string> &values)
+{
+	std::string text;
+	std::size_t next = 0;
+	for (std::size_t i = 0; i < format.size(); ++i) {
+		if (format[i] == '%' && i + 1 < format.size() &&
+		    next < values.size()) {
+			text += values[next++];
+			++i;
+		} else {
+			text += format[i];
+		}
+	}
+	return text;
+}
+
+std::string
+in_gbk(const std::string &utf8)
+{
+	iconv_t to_gbk = iconv_open("GBK", "UTF-8");
+	std::string in = utf8;
+	std::string out(4 * in.size() + 4, '\0');
+	char *from = in.data();
+	char *to = out.data();
+	std::size_t from_left = in.size();
+	std::size_t to_left = out.size();
+	const std::size_t done = iconv(to_gbk, &from, &from_left, &to,
+	    &to_left);
+	iconv_close(to_gbk);
+	if (done == static_cast<std::size_t>(-1))
+		return "(not GBK)";
+	out.resize(out.size() - to_left);
+	return out;
+}
+
+struct language_case {
+	const char *what;
+	const char *locale;
+	const char *language; // LANGUAGE, or nullptr
+	std::string input;
+	const char *said; // the message's English words
+	std::vector<std::string> values;
+	// The words are Chinese, in the locale's bytes or, on Windows, in
+	// GBK.
+	bool chinese_on_unix;
+	bool chinese_on_windows;
+	int status = 0;
+	std::string out = prompts + "101\tAnn\t90\t85\t77\t84.00\n";
+};
+
+std::ostream &
+operator<<(std::ostream &os, const language_case &c)
+{
+	return os << c.what;
+}
+
+class Language : public testing::TestWithParam<language_case> {};
+
+TEST_P(Language, MessagesAreInTheTeachersLanguageAndTheReportIsNot)
+{
+	const language_case &c = GetParam();
+#ifdef ROSTER_WITHOUT_CATALOG
+	if (c.chinese_on_unix || c.chinese_on_windows)
+		GTEST_SKIP()
+		    << ROSTER_EXE " is a program built here, without "
+				  "the catalog its package installs beside it";
+#endif
+	wiring w;
+	w.locale = c.locale;
+	w.program = installed_program;
+	if (c.language != nullptr)
+		w.language = c.language;
+	const std::optional<std::string> path = locale_path(w.locale);
+	if (!path && std::getenv("CI") != nullptr)
+		FAIL() << "the locale " << w.locale
+		       << " is not in " ROSTER_LOCALES;
+	if (!path)
+		GTEST_SKIP() << "the locale " << w.locale << " is not made";
+	w.locale_path = *path;
+	const bool chinese = windows ? c.chinese_on_windows : c.chinese_on_unix;
+	std::string words = chinese ? in_chinese(c.said) : c.said;
+	words = "roster: " + filled(words, c.values) + "\n";
+	const std::string locale = c.locale;
+	if (chinese && (windows || locale.ends_with(".GBK")))
+		words = in_gbk(words);
+	const outcome o = run_with_files(c.input, w);
+	EXPECT_EQ(o.err, as_written(words));
+	EXPECT_EQ(o.out, as_written(c.out));
+	EXPECT_EQ(o.status, c.status);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Messages, Language, testing::Values(
+    language_case{"English in the C locale", "C", nullptr,
+	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, false, false},
+    language_case{"Chinese in zh_CN.UTF-8", "zh_CN.UTF-8", nullptr,
+	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, true, true},
+    language_case{"Chinese in zh_CN.GBK, in GBK", "zh_CN.GBK", nullptr,
+	"2\n101 Ann 90 85 77\n102 Ben 60 70.5 81\n", said::math.not_whole, {"2", "102", "\"70.5\""}, true, true, 1},
+    language_case{"Chinese for the count, the first message a run can give", "zh_CN.UTF-8", nullptr,
+	"1x\n", said::count.not_whole, {"\"1x\""}, true, true, 1, count_prompt},
+    language_case{"English where LANGUAGE asks for it in a Chinese locale", "zh_CN.UTF-8", "en",
+	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, false, true},
+    language_case{"English in de_DE.UTF-8, the report's full stop kept", "de_DE.UTF-8", nullptr,
+	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, false, false}));
+// clang-format on
+
 TEST(ProgramStreams, PipesCarryTheSameBytesAsFiles)
 {
 	const outcome o = run(worked_input, wiring{});

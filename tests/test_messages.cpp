@@ -3,6 +3,9 @@
 // edges of each range.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
@@ -97,15 +100,39 @@ TEST(Quote, FindsWhatCannotBeSeen)
 }
 // clang-format on
 
-TEST(Message, NamesTheStudentByPlaceAndByNumberOnceRead)
+// In the C locale the words are English.  Each %d and %s takes the next
+// value, a %% is a per cent sign, and a format the build did not check (a
+// catalog's own) shows what it cannot fill as it is, never reading past
+// the values given.
+TEST(Message, FillsTheWordsWithTheValuesInOrder)
 {
-	const auto start = [](const about &who) {
-		const text_line l = message(who);
+	text_line name;
+	add_quoted(&name, "Ann", 3, false, utf8);
+	const auto said = [](const char *words,
+			      std::initializer_list<message_arg> args) {
+		const text_line l = message(stderr, words, args);
 		return std::string(l.bytes, l.len);
 	};
-	EXPECT_EQ(start({}), "roster: ");
-	EXPECT_EQ(start({2, false, 0}), "roster: student 2: ");
-	EXPECT_EQ(start({2, true, -7}), "roster: student 2 (number -7): ");
+	EXPECT_EQ(said("student %d (number %d): name %s", {2, -7, name}),
+	    "roster: student 2 (number -7): name \"Ann\"\n");
+	EXPECT_EQ(said("%d%%, %s", {5, system_error{ENOSPC}}),
+	    "roster: 5%, No space left on device\n");
+	EXPECT_EQ(said("%d %s %x %", {1}), "roster: 1 %s %x %\n");
+}
+
+// The quoted token is a piece of the line of its own, in the encoding of
+// what it quotes, where a Windows console takes the rest in the words'.
+TEST(Message, KeepsTheQuotedTokenAsAPieceInItsEncoding)
+{
+	text_line name;
+	add_quoted(&name, "\xd5\xc5", 2, false, gb18030);
+	const text_line l = message(stderr, "name %s, %s", {name, name});
+	ASSERT_EQ(l.piece_count, 2);
+	EXPECT_EQ(std::string(l.bytes + l.pieces[0].from,
+		      l.pieces[0].to - l.pieces[0].from),
+	    "\"\xd5\xc5\"");
+	EXPECT_EQ(l.pieces[1].from, l.pieces[0].to + 2);
+	EXPECT_EQ(l.pieces[1].in.is, kind::gb18030);
 }
 
 #ifndef _WIN32

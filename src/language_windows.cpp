@@ -1,0 +1,79 @@
+// The teacher's language on Windows: Simplified Chinese where the user's
+// language of Windows is (China's or Singapore's), from the catalog the
+// program carries (resource 1, made from po/zh_CN.po); else English.  Who
+// reads and what can be shown are two questions: the words are Chinese
+// only where the code page they are shown or written in holds every one
+// of them (message_charset).
+#include <cstring>
+#include <windows.h>
+
+#include "catalog.h"
+#include "language.h"
+#include "text.h"
+
+namespace {
+
+// What the run learns once, at its first message: whether the user reads
+// Chinese, and the catalog, where she does.
+struct language_now {
+	bool asked = false;
+	const unsigned char *catalog = nullptr;
+	std::size_t size = 0;
+};
+language_now language;
+
+bool
+reads_chinese()
+{
+	const LANGID ui = GetUserDefaultUILanguage();
+	return ui == MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED) ||
+	    ui == MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SINGAPORE);
+}
+
+void
+find_catalog()
+{
+	// RT_RCDATA, as a pointer to the resource type it names.
+	HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1),
+	    MAKEINTRESOURCEW(10));
+	HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) :
+					    nullptr;
+	if (loaded == nullptr)
+		return;
+	language.catalog = static_cast<const unsigned char *>(
+	    LockResource(loaded));
+	language.size = SizeofResource(nullptr, found);
+}
+
+// The words of the last message, in the code page they are written in.
+char words_bytes[1024];
+
+} // namespace
+
+message_words
+in_her_language(std::FILE *stream, const char *english)
+{
+	if (!language.asked) {
+		if (reads_chinese())
+			find_catalog();
+		language.asked = true;
+	}
+	const char *chinese = catalog_lookup(language.catalog, language.size,
+	    english);
+	if (chinese == nullptr)
+		return {english, {}};
+	wchar_t wide[512];
+	const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
+	    chinese, -1, wide, 512);
+	const charset shown = message_charset(stream);
+	// units counts the closing NUL, which is not part of the words.
+	const std::size_t len = units > 1 ?
+	    console_bytes(shown.cp.number, wide,
+		static_cast<std::size_t>(units - 1), words_bytes,
+		sizeof words_bytes - 1) :
+	    invalid;
+	if (len == invalid)
+		return {english, {}};
+	words_bytes[len] = '\0';
+	return {words_bytes, shown};
+}

@@ -1,0 +1,123 @@
+// The words of every message the program gives, in English, each a whole
+// sentence as the catalog (po/) holds it for translation.  A %d takes a
+// number, a %s a quoted token or the system's words for an error; the
+// translation keeps them in their order.  The line starts "roster: ", which
+// is the program's name and not translated.
+#ifndef SAID_H
+#define SAID_H
+
+// Marks words for the catalog (xgettext --keyword=words): they are
+// translated as a message is composed, not here.
+constexpr const char *
+words(const char *english)
+{
+	return english;
+}
+
+namespace said {
+
+// Of the input as a whole.
+inline constexpr const char *read_error = words("read error: %s");
+inline constexpr const char *utf16 = words(
+    "the input is UTF-16 text; save it as UTF-8 or in the system's code page");
+inline constexpr const char *too_many = words(
+    "too many students: %d (at most %d)");
+inline constexpr const char *rest_after_count = words(
+    "the count is %d; the input after student %d, from %s on, was not read");
+inline constexpr const char *rest_after_zero = words(
+    "the count is %d; the input after it, from %s on, was not read");
+inline constexpr const char *rest_after_error = words(
+    "the input typed after the error, from %s on, was not read");
+inline constexpr const char *write_error = words("write error: %s");
+inline constexpr const char *close_window = words(
+    "Press Enter to close this window.");
+
+// Of a record read whole: the student by place and number, and the name.
+inline constexpr const char *long_name = words(
+    "student %d (number %d): name %s is longer than %d bytes; kept as %s");
+inline constexpr const char *hidden = words(
+    "student %d (number %d): name %s holds a hidden character");
+inline constexpr const char *same_number = words(
+    "student %d (number %d): student %d has the same number");
+
+// What went wrong in a field, one sentence for each way it can: the input
+// ended, a token is not what the field takes (out of range: a number too
+// big for it), a number has more glued to it, a token holds a NUL byte.  A
+// record's field names the student by place, and by number once it was
+// read.
+struct field_words {
+	const char *end;
+	const char *found;
+	const char *out_of_range;
+	const char *not_whole;
+	const char *nul;
+};
+
+inline constexpr field_words count{
+    words("expected the number of students, found end of input"),
+    words("expected the number of students, found %s"),
+    words("expected the number of students, found %s (out of range)"),
+    words("the number of students is not a whole number: %s"),
+    words("the number of students holds a NUL byte, as in UTF-16: %s")};
+// A student number may have the name glued to it, and so is never "not
+// whole".
+inline constexpr field_words number{
+    words("student %d: expected the student number, found end of input"),
+    words("student %d: expected the student number, found %s"),
+    words("student %d: expected the student number, found %s (out of range)"),
+    words("student %d: expected the student number, found %s"),
+    words("student %d: the student number holds a NUL byte, as in UTF-16: %s")};
+// A name is any token: only its end or a NUL byte stops it.
+inline constexpr field_words name{
+    words("student %d (number %d): expected the name, found end of input"),
+    words(
+	"student %d (number %d): the name holds a NUL byte, as in UTF-16: %s"),
+    words(
+	"student %d (number %d): the name holds a NUL byte, as in UTF-16: %s"),
+    words(
+	"student %d (number %d): the name holds a NUL byte, as in UTF-16: %s"),
+    words(
+	"student %d (number %d): the name holds a NUL byte, as in UTF-16: %s")};
+inline constexpr field_words computer{
+    words("student %d (number %d): expected the computer mark, found end of "
+	  "input"),
+    words("student %d (number %d): expected the computer mark, found %s"),
+    words("student %d (number %d): expected the computer mark, found %s (out "
+	  "of range)"),
+    words(
+	"student %d (number %d): the computer mark is not a whole number: %s"),
+    words("student %d (number %d): the computer mark holds a NUL byte, as in "
+	  "UTF-16: %s")};
+inline constexpr field_words math{
+    words("student %d (number %d): expected the math mark, found end of input"),
+    words("student %d (number %d): expected the math mark, found %s"),
+    words("student %d (number %d): expected the math mark, found %s (out of "
+	  "range)"),
+    words("student %d (number %d): the math mark is not a whole number: %s"),
+    words("student %d (number %d): the math mark holds a NUL byte, as in "
+	  "UTF-16: %s")};
+inline constexpr field_words english{words(
+					 "student %d (number %d): expected the "
+					 "English mark, found end of input"),
+    words("student %d (number %d): expected the English mark, found %s"),
+    words("student %d (number %d): expected the English mark, found %s (out of "
+	  "range)"),
+    words("student %d (number %d): the English mark is not a whole number: %s"),
+    words("student %d (number %d): the English mark holds a NUL byte, as in "
+	  "UTF-16: %s")};
+
+// Every message above, once: for the checks that every one has its
+// translation and that nothing else is said.
+inline constexpr const char *all[] = {read_error, utf16, too_many,
+    rest_after_count, rest_after_zero, rest_after_error, write_error,
+    close_window, long_name, hidden, same_number, count.end, count.found,
+    count.out_of_range, count.not_whole, count.nul, number.end, number.found,
+    number.out_of_range, number.nul, name.end, name.nul, computer.end,
+    computer.found, computer.out_of_range, computer.not_whole, computer.nul,
+    math.end, math.found, math.out_of_range, math.not_whole, math.nul,
+    english.end, english.found, english.out_of_range, english.not_whole,
+    english.nul};
+
+} // namespace said
+
+#endif

@@ -1,0 +1,118 @@
+// The catalog the build makes from po/zh_CN.po, looked up as the Windows
+// program looks up the one it carries: every message of the program has
+// its translation there, with the same conversions in the same order; and
+// the bytes of a catalog that is cut short or is none give no translation
+// and are never read past.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalog.h"
+#include "said.h"
+
+namespace {
+
+std::vector<unsigned char>
+built_catalog()
+{
+	std::ifstream in(ROSTER_CATALOG, std::ios::binary);
+	return {std::istreambuf_iterator<char>(in),
+	    std::istreambuf_iterator<char>()};
+}
+
+// The conversions of a format, in order: "ds" for "%d ... %s".
+std::string
+conversions(const std::string &format)
+{
+	std::string found;
+	for (std::size_t i = 0; i + 1 < format.size(); ++i)
+		if (format[i] == '%') {
+			found += format[i + 1];
+			++i;
+		}
+	return found;
+}
+
+const char *
+look_up(const std::vector<unsigned char> &mo, const char *english)
+{
+	return catalog_lookup(mo.data(), mo.size(), english);
+}
+
+TEST(Catalog, TranslatesEveryMessageWithItsConversions)
+{
+	const std::vector<unsigned char> mo = built_catalog();
+	ASSERT_FALSE(mo.empty()) << ROSTER_CATALOG;
+	std::set<std::string> translations;
+	for (const char *english : said::all) {
+		const char *chinese = look_up(mo, english);
+		ASSERT_NE(chinese, nullptr) << english;
+		EXPECT_NE(std::string(chinese), english);
+		EXPECT_EQ(conversions(chinese), conversions(english))
+		    << english;
+		translations.insert(chinese);
+	}
+	// No two messages say the same, in either language.
+	const std::set<std::string> messages(std::begin(said::all),
+	    std::end(said::all));
+	EXPECT_EQ(messages.size(), std::size(said::all));
+	EXPECT_EQ(translations.size(), messages.size());
+	EXPECT_EQ(look_up(mo, "no such message"), nullptr);
+	EXPECT_EQ(look_up(mo, ""), nullptr);
+}
+
+// A catalog of the other byte order, as msgfmt writes it on such a
+// machine, reads the same.
+TEST(Catalog, ReadsEitherByteOrder)
+{
+	std::vector<unsigned char> mo = built_catalog();
+	ASSERT_GE(mo.size(), 28U);
+	const auto swap_number = [&mo](std::size_t at) {
+		std::swap(mo[at], mo[at + 3]);
+		std::swap(mo[at + 1], mo[at + 2]);
+	};
+	const auto number = [&mo](std::size_t at) {
+		return static_cast<std::size_t>(mo[at] | (mo[at + 1] << 8) |
+		    (mo[at + 2] << 16) | (mo[at + 3] << 24));
+	};
+	const std::size_t count = number(8);
+	const std::size_t tables[] = {number(12), number(16)};
+	for (const std::size_t table : tables)
+		for (std::size_t i = 0; i < 2 * count; ++i)
+			swap_number(table + 4 * i);
+	for (std::size_t at = 0; at < 28; at += 4)
+		swap_number(at);
+	const std::vector<unsigned char> built = built_catalog();
+	for (const char *english : said::all)
+		EXPECT_STREQ(look_up(mo, english), look_up(built, english))
+		    << english;
+}
+
+// Every catalog cut short, and one whose entries point past its end:
+// nothing, or a translation that lies whole within it.
+TEST(Catalog, FindsNothingInBytesThatAreNoCatalog)
+{
+	const std::vector<unsigned char> whole = built_catalog();
+	const char *english = said::too_many;
+	for (std::size_t size = 0; size < whole.size(); ++size) {
+		const std::vector<unsigned char> cut(whole.begin(),
+		    whole.begin() + static_cast<std::ptrdiff_t>(size));
+		const char *found = look_up(cut, english);
+		if (found != nullptr) {
+			EXPECT_STREQ(found, look_up(whole, english)) << size;
+		}
+	}
+	std::vector<unsigned char> wild = whole;
+	for (std::size_t at = 12; at < 20; ++at)
+		wild[at] = 0xff;
+	EXPECT_EQ(look_up(wild, english), nullptr);
+	std::vector<unsigned char> none(whole.size(), 0);
+	EXPECT_EQ(look_up(none, english), nullptr);
+	EXPECT_EQ(catalog_lookup(nullptr, 0, english), nullptr);
+}
+
+} // namespace
