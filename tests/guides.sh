@@ -5,14 +5,17 @@
 # message of the program or piece of one is wrapped, no number is split
 # from its Chinese unit nor a Chinese term from its English, no line is
 # over 80 columns (a Chinese character, and any of ambiguous width, takes
-# two), a guide quotes each message as an indented block of its own
-# between blank lines, never inside a list, and both guides quote every
-# message the program's sources print.
+# two) but a guide's line that quotes a message whole, which nothing may
+# break, a guide quotes each message as an indented block of its own
+# between blank lines, never inside a paragraph or a list, and both guides
+# quote every message the program prints: the English guide in English,
+# the Chinese guide in Chinese (po/zh_CN.po) and in English.
 #
 # Usage: guides.sh source-dir [texts-dir]
 # With texts-dir (a zip's folder), checks the texts in it; otherwise makes
 # them from source-dir's doc/ as tools/release does (tools/zip-texts), the
-# manual pages only where groff is installed.  The messages are read from source-dir's src/.
+# manual pages only where groff is installed.  The messages are read from
+# source-dir's src/ and po/.
 # Exits 77, "skipped", without python3 or groff, unless CI is set.
 set -eu
 
@@ -56,11 +59,44 @@ plain_text = types.SimpleNamespace(
 faults = []
 
 
+def split(text):
+    """The pieces of a message between its conversions (%d, %s) and line
+    ends, without the marks that join them to what the conversions print:
+    "the input after student"."""
+    return [piece.strip(" ;,") for piece in
+            re.split(r"%[-+ #0-9.]*[a-z]|\n", text)]
+
+
+def catalog(keyword):
+    """The catalog's messages (msgid) or their Chinese (msgstr)."""
+    path = os.path.join(source, "po", "zh_CN.po")
+    if not os.path.exists(path):
+        return []
+    text = open(path, encoding="utf-8").read()
+    found = []
+    for m in re.finditer(r'^%s ((?:"(?:\\.|[^"\\])*"\s*)+)' % keyword,
+                         text, re.M):
+        words = "".join(re.findall(r'"((?:\\.|[^"\\])*)"', m.group(1)))
+        found.append(re.sub(r'\\(["\\])', r"\1",
+                            re.sub(r"\\n", "\n", words)))
+    return found
+
+
+def chinese():
+    """The Chinese the program prints, as the catalog translates its
+    messages: each piece with two Chinese characters or more."""
+    return sorted({piece for words in catalog("msgstr")
+                   for piece in split(words)
+                   if sum(plain_text.is_wide(c) for c in piece) >= 2})
+
+
 def messages():
-    """The texts the program prints, as its sources write them: each
-    piece of a string literal between its conversions (%d, %s) and line
-    ends, adjacent literals joined, that has a word in it."""
-    pieces = set()
+    """The texts the program prints in English: each piece of a message
+    of the catalog, and of a string literal of the sources (a prompt),
+    between its conversions (%d, %s) and line ends, adjacent literals
+    joined, that has words in it."""
+    pieces = {piece for words in catalog("msgid") for piece in split(words)
+              if re.search("[a-z]{3}", piece)}
     for path in sorted(glob.glob(os.path.join(source, "src", "*.cpp"))):
         code = "".join(l for l in open(path, encoding="utf-8")
                        if not l.startswith("#include"))
@@ -81,11 +117,8 @@ def messages():
         for text in literals:
             text = re.sub(r"\\[nt]", "\n", text)
             text = re.sub(r'\\(["\\])', r"\1", text)
-            for piece in re.split(r"%[-+ #0-9.]*[a-z]|\n", text):
-                # The words, without the marks that join them to what
-                # the conversions print: "the input after student".
-                piece = piece.strip(" ;,")
-                if re.search("[a-z]{3}", piece) and "\\x" not in piece:
+            for piece in split(text):
+                if re.search("[a-z]{3} ", piece) and "\\x" not in piece:
                     pieces.add(piece)
     if len(pieces) < 15:
         sys.exit("guides: found only these messages in the sources: %s"
@@ -93,9 +126,12 @@ def messages():
     return sorted(pieces)
 
 
-def check(path, pieces):
+def check(path, english, chinese):
     name = os.path.basename(path)
     guide = name.startswith("README")
+    # The English guide quotes every message in English, the Chinese one
+    # in Chinese too, each beside its English.
+    quoted = english + chinese if name == "README.zh-CN.txt" else english
     text = open(path, "rb").read().decode("utf-8")
     lines = text.lstrip("\ufeff").replace("\r\n", "\n").split("\n")
 
@@ -149,16 +185,22 @@ def check(path, pieces):
             fault(number, "quotes a message inside a list")
 
     # A message, or a piece of one, never runs on from one line to the
-    # next: the lines joined, no piece may span a join.
+    # next: the lines joined (with a blank, but between two Chinese
+    # characters), no piece may span a join.
     joined, starts = "", []
     for line in lines:
+        body = line.strip()
+        if joined[-1:] == " " and joined[-2:-1] and body and \
+                plain_text.is_wide(joined[-2]) and plain_text.is_wide(body[0]):
+            joined = joined[:-1]
         starts.append(len(joined))
-        joined += line.strip() + " "
-    for piece in pieces:
-        if guide and not any(piece in line for line in lines):
+        joined += body + " "
+    for piece in english + chinese:
+        if guide and piece in quoted and \
+                not any(piece in line for line in lines):
             faults.append('%s does not quote "%s", which the program prints,'
                           " on a line" % (name, piece))
-        if " " not in piece:
+        if " " not in piece and piece not in chinese:
             continue
         for m in re.finditer(re.escape(piece), joined):
             for number, start in enumerate(starts[1:], 1):
@@ -167,15 +209,16 @@ def check(path, pieces):
 
 
 pieces = messages()
+in_chinese = chinese()
 # The prompts, which a guide quotes on lines of their own too.
 prompts = [p for p in pieces if p[-1] in ":." and p[0].islower() or
-           p.startswith("Press ")]
+           p.startswith("Press ")] + [p for p in in_chinese if p[-1] == "。"]
 names = sorted(os.path.basename(p) for p in glob.glob(os.path.join(texts, "*.txt")))
 for name in ("README.txt", "README.zh-CN.txt"):
     if name not in names:
         faults.append("no %s among the texts" % name)
 for name in names:
-    check(os.path.join(texts, name), pieces)
+    check(os.path.join(texts, name), pieces, in_chinese)
 if faults:
     sys.exit("guides: " + "\nguides: ".join(faults))
 print("guides: %s are wrapped as Chinese text is, and both guides quote"
