@@ -182,8 +182,10 @@ def check(path, messages):
         if body.endswith(".") and after.startswith("."):
             fault(number, 'splits "..." with the next line')
         # A message quoted on a line of its own has what follows it
-        # indented further, or a blank line.
+        # indented further, a blank line, or another message (the
+        # English of a Chinese one).
         if plain_text.is_message(line) and after and \
+                not plain_text.is_message(lines[number]) and \
                 len(lines[number]) - len(after) <= len(line) - len(line.lstrip()):
             fault(number, "goes on with its message on the next line")
 
