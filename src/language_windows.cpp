@@ -39,7 +39,7 @@ find_catalog()
 	HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) :
 					    nullptr;
 	if (loaded == nullptr)
-		return;
+		return; // GCOVR_EXCL_LINE: every build carries its catalog
 	language.catalog = static_cast<const unsigned char *>(
 	    LockResource(loaded));
 	language.size = SizeofResource(nullptr, found);

@@ -19,10 +19,14 @@
 #             the question before the window closes disregards; an input
 #             that cannot be read, and a full disk and a console as
 #             outputs that cannot be written
-#   cp936     the Chinese console (wine in a zh_CN.UTF-8 locale)
+#   cp936     the Chinese console (wine in a zh_CN.UTF-8 locale), where
+#             the messages are Chinese
 #   cp65001   a console switched to UTF-8 with chcp 65001, under cmd
 #   cp437     the English console (wine in the C.UTF-8 locale), where
 #             every byte is a character: a name is cut at the limit
+#   language  in a Chinese locale, a bad mark's message and the question
+#             before the window closes in Chinese at the console in 936,
+#             and in GBK to a file; in English at one switched to 437
 #   burst     fifty records with Chinese names, and a name longer than one
 #             read of the console, typed in one burst at code page 65001
 #   calls     what the program calls to read and write its console, from
@@ -122,6 +126,11 @@ no_suspend='stty susp undef'
 count_prompt='please enter the number of the student:'
 record_prompt='please enter the information of the student:'
 close_question='Press Enter to close this window.'
+# Wine takes the user's language of Windows from LC_MESSAGES (LC_ALL
+# here): in a Chinese locale the messages are Chinese, where the console
+# can show them.
+close_question_zh='按回车键关闭这个窗口。'
+chinese() { case $1 in zh_CN*) true ;; *) false ;; esac; }
 
 # A locale for wine that the C library does not carry ready-made: the
 # build's locales fixture made it in LOCPATH (locales.sh), or could not,
@@ -140,6 +149,12 @@ need_locale() {
 class_in() {
 	session=$1 locale=$2 before=$3 fits=$4 long=$5 kept=$6
 	warning="roster: student 2 (number 2): name \"$long\" is longer than 9 bytes; kept as \"$kept\""
+	ended_early='roster: student 3: expected the student number, found end of input'
+	if chinese "$locale"; then
+		warning="roster: 第 2 个学生（学号 2）：姓名 \"$long\" 超过 9 个字节，只保留了 \"$kept\""
+		ended_early='roster: 第 3 个学生：应为学号，但输入已经结束'
+		close_question=$close_question_zh
+	fi
 	start "$session" "$locale" "$before"
 	type_after "$session" "$count_prompt" 3
 	type_after "$session" "$record_prompt" "1 $fits 90 85 77"
@@ -147,8 +162,7 @@ class_in() {
 	await "$session" "the warning" has "$session" "$warning"
 	t send-keys -t "$session" C-z Enter
 	set -- "$count_prompt" 3 "$record_prompt" "1 $fits 90 85 77" \
-	    "2 $long 60 70 81" "$warning" '^Z' \
-	    'roster: student 3: expected the student number, found end of input' \
+	    "2 $long 60 70 81" "$warning" '^Z' "$ended_early" \
 	    "1 $fits 90 85 77 84.00" "2 $kept 60 70 81 70.33"
 	if [ -z "$before" ]; then
 		expect_question "$session" "$@"
@@ -246,6 +260,13 @@ write_rosters() {
 	    "$(printf '%s' "$li_si" | to_gbk)" >"$work/chance.txt"
 }
 
+# The warning of a long name, in Chinese: the rosters from files are read
+# in a Chinese locale.  The words are in the console's code page, the
+# names in the roster's, each shown as its own.
+cut_said() {
+	printf 'roster: 第 %d 个学生（学号 %d）：姓名 "%s" 超过 9 个字节，只保留了 "%s"' "$@"
+}
+
 # The report of the three-name roster, as it shows.
 three_lines() {
 	echo "1 $ou_yang 90 85 77 84.00"
@@ -272,9 +293,8 @@ files_at() {
 	where=$1 before=$2
 	exe=$(windows_path "$roster")
 	write_rosters
-	cut_warning="roster: student 2 (number 2): name \"$si_ma\" is longer than 9 bytes; kept as \"司马相\""
-	roster_shows marked \
-	    'roster: student 2 (number 2): name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"' \
+	cut_warning=$(cut_said 2 2 "$si_ma" 司马相)
+	roster_shows marked "$(cut_said 2 2 欧阳修远山 欧阳修)" \
 	    '1 欧阳 90 85 77 84.00' '2 欧阳修 60 70 81 70.33'
 	roster_shows utf8 "$cut_warning" "$(three_lines 司马相)"
 	roster_shows one "1 $ou_yang 90 85 77 84.00"
@@ -282,8 +302,7 @@ files_at() {
 	# spoils nothing after it.
 	roster_shows bad "1 A�$zhang_san 1 2 3 2.00"
 	roster_shows gbk "$(three_lines "$si_ma")"
-	roster_shows chance \
-	    'roster: student 2 (number 2): name "淇板槻鎵чΙ" is longer than 9 bytes; kept as "淇板槻鎵"' \
+	roster_shows chance "$(cut_said 2 2 淇板槻鎵чΙ 淇板槻鎵)" \
 	    "1 $zhang_san 90 80 70 80.00" '2 淇板槻鎵 90 80 70 80.00' "3 $li_si 90 80 70 80.00"
 	# From a pipe, the same.  (Wine's type turns a GBK file into the
 	# console's code page on the way, so only the UTF-8 one goes through
@@ -414,14 +433,49 @@ mistakes)
 	paste_at_cmd chinese "$(printf '2\r101 张三 90 85 77，\r102 李四 60 70 81\r')"
 	expect_at_cmd chinese 1 "$count_prompt" 2 "$record_prompt" \
 	    '101 张三 90 85 77，' \
-	    'roster: student 1 (number 101): the English mark is not a whole number: "77，"' \
+	    'roster: 第 1 个学生（学号 101）：英语成绩不是整数："77，"' \
 	    '102 李四 60 70 81' \
-	    'roster: the input typed after the error, from "102" on, was not read'
+	    'roster: 出错之后输入的内容，从 "102" 起，没有读取'
 	echo "terminal: at cmd, a roster pasted past its count or stopped by an error leaves cmd nothing to run, a character the code page lacks is a read error, and a half mark is named"
 	;;
 cp936)
 	need_locale zh_CN.UTF-8
 	class_in cp936 zh_CN.UTF-8 '' '欧阳' '欧阳修远山' '欧阳修远'
+	;;
+language)
+	need_locale zh_CN.UTF-8
+	half='101 Ann 90 85.5 77'
+	half_zh='roster: 第 1 个学生（学号 101）：数学成绩不是整数："85.5"'
+	half_en='roster: student 1 (number 101): the math mark is not a whole number: "85.5"'
+	# Alone at the Chinese console, as from a double click: the message
+	# and the question are Chinese.
+	close_question=$close_question_zh
+	start zh zh_CN.UTF-8
+	type_after zh "$count_prompt" 1
+	type_after zh "$record_prompt" "$half"
+	set -- "$count_prompt" 1 "$record_prompt" "$half" "$half_zh"
+	expect_question zh "$@"
+	expect_screen zh "$@" "$close_question" '[exit 1]'
+	# At a console switched to 437, whose font has no Chinese: English.
+	start en zh_CN.UTF-8 'chcp 437 >nul'
+	type_after en "$count_prompt" 1
+	type_after en "$record_prompt" "$half"
+	expect_screen en "$count_prompt" 1 "$record_prompt" "$half" "$half_en" '[exit 1]'
+	# Standard error to a file: the words in the console's code page,
+	# GBK at 936 and English at 437.
+	printf '1\r\n%s\r\n' "$half" >"$work/half.txt"
+	for cp in 936 437; do
+		cmd_in "file$cp" zh_CN.UTF-8 "chcp $cp >nul & $(windows_path "$roster") < $(windows_path "$work/half.txt") > $(windows_path "$work/out$cp.txt") 2> $(windows_path "$work/err$cp.txt")"
+		expect_lines "file$cp" '[exit 1]'
+		if [ "$cp" = 936 ]; then
+			printf '%s\r\n' "$half_zh" | to_gbk >"$work/said$cp.txt"
+		else
+			printf '%s\r\n' "$half_en" >"$work/said$cp.txt"
+		fi
+		cmp -s "$work/err$cp.txt" "$work/said$cp.txt" ||
+		    fail "file$cp" "standard error to a file at $cp holds $(od -c "$work/err$cp.txt" | head -8)"
+	done
+	echo "terminal: in a Chinese locale a message and the question are Chinese at the console in 936 and GBK in a file there, English at 437"
 	;;
 cp65001)
 	class_in cp65001 C.UTF-8 'chcp 65001 >nul' '欧阳' '欧阳修远' '欧阳修'
@@ -540,7 +594,7 @@ cp65001-file)
 	files_at cp65001 'chcp 65001 >nul'
 	;;
 *)
-	echo "usage: terminal-windows.sh dialogue|cp936|cp65001|cp437|burst|calls|cp936-file|cp65001-file|cp936-out65001|line-input-off|mistakes wine.sh roster.exe [console_setup.exe]" >&2
+	echo "usage: terminal-windows.sh dialogue|cp936|language|cp65001|cp437|burst|calls|cp936-file|cp65001-file|cp936-out65001|line-input-off|mistakes wine.sh roster.exe [console_setup.exe]" >&2
 	exit 2
 	;;
 esac
