@@ -379,9 +379,10 @@ check_case(const e2e_case &c, bool pipes)
 	wiring w;
 	w.locale = wine_locale != nullptr ? wine_locale : c.locale;
 	// Wine's code pages follow the locale given; its language, which
-	// would make the messages Chinese, stays English (the rows of the
-	// Language table try that).
-	if (wine_locale != nullptr)
+	// would make the messages Chinese in a Chinese locale (the Windows
+	// program carries its catalog wherever it runs), stays English (the
+	// rows of the Language table try that).
+	if (windows)
 		w.messages = "C";
 	const std::optional<std::string> path = locale_path(w.locale);
 	// Skipped on a machine without the locales' sources, but failed in
@@ -1135,8 +1136,9 @@ INSTANTIATE_TEST_SUITE_P(Messages, Language, testing::Values(
     language_case{"English where the character set holds no Chinese", "C", nullptr,
 	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, false, false, 0,
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "zh_CN.UTF-8"},
-    language_case{"English in de_DE.UTF-8, the report's full stop kept", "de_DE.UTF-8", nullptr,
-	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, false, false}));
+    language_case{"English in de_DE.UTF-8, said before the report, which keeps its full stop", "de_DE.UTF-8", nullptr,
+	"2\n101 Ann 90 85 77\n101 Ann 90 85 77\n", said::same_number, {"2", "101", "1"}, false, false, 0,
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n101\tAnn\t90\t85\t77\t84.00\n"}));
 // clang-format on
 
 TEST(ProgramStreams, PipesCarryTheSameBytesAsFiles)
