@@ -8,6 +8,10 @@ find_program(CMAKE_CXX_COMPILER
 # GoogleTest, built with the tests, has C in its languages.
 find_program(CMAKE_C_COMPILER
   NAMES ${ROSTER_MINGW_TRIPLE}-gcc-posix ${ROSTER_MINGW_TRIPLE}-gcc REQUIRED)
+# The program carries its catalog as a resource, compiled for the same
+# machine as the code: a windres of another target would write another
+# machine's resource object.
+find_program(CMAKE_RC_COMPILER NAMES ${ROSTER_MINGW_TRIPLE}-windres REQUIRED)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${ROSTER_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
