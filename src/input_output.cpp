@@ -30,8 +30,9 @@ const field english_field{&said::english, true};
 
 // A name that a warning may be due for: one too long for its field,
 // whose cut waits until the roster decides its encoding, or one with a
-// byte past ASCII, which may hold a character that cannot be seen.  What
-// is said of it waits until its record is read whole.
+// byte past ASCII or a control byte, which may hold a character that
+// cannot be seen.  What is said of it waits until its record is read
+// whole.
 struct name_to_check {
 	int record;
 	token seen;
@@ -105,8 +106,9 @@ store_name(char *name, const token &t)
 }
 
 // Says that the name in seen, of record i, holds a character that shows
-// as a blank or as nothing: what the teacher cannot find by looking, and
-// what may have joined a mark to the name.
+// as a blank or as nothing, or a control: what the teacher cannot find by
+// looking, what may have joined a mark to the name, and what makes the
+// report show another name than it holds (Ann and three backspaces).
 void
 say_unseen(std::FILE *err, const student *s, int i, const token &seen)
 {
@@ -242,7 +244,7 @@ read_name(student *s, int i)
 	if (t.beyond_ascii)
 		see_name(&now.text, t.bytes, t.len, t.more);
 	const bool cut = store_name(s[i].name, t);
-	if (cut || t.beyond_ascii)
+	if (cut || t.beyond_ascii || t.control)
 		waiting_names[now.waiting_count++] = {i, t, cut};
 	return true;
 }

@@ -256,8 +256,14 @@ shows_unseen(const char *b, std::size_t len, bool more, const charset &cs)
 			++i;
 			continue;
 		}
-		if (n > 1 && is_unseen(code_point(walk, b + i, n)))
+		const auto first = static_cast<unsigned char>(b[i]);
+		if (n == 1 && (first < 0x20 || first == 0x7f))
 			return true;
+		if (n > 1) {
+			const long cp = code_point(walk, b + i, n);
+			if (is_unseen(cp) || is_c1(cp))
+				return true;
+		}
 		i += n;
 	}
 	return false;

@@ -53,8 +53,9 @@ void add_quoted(text_line *l, const char *b, std::size_t len, bool more,
     const charset &cs);
 
 // Whether b[0..len), the start of a longer token where more says so, holds
-// a character of cs that add_quoted shows by its code: one that shows as a
-// blank or as nothing.
+// a character of cs that cannot be seen as it is: one that add_quoted
+// shows by its code (a blank, or nothing) or escapes as a control (C0,
+// DEL, C1), which a terminal takes as a command (a backspace, an escape).
 bool shows_unseen(const char *b, std::size_t len, bool more, const charset &cs);
 
 #endif

@@ -59,23 +59,19 @@ inline constexpr field_words count{
     words("expected the number of students, found %s (out of range)"),
     words("the number of students is not a whole number: %s"),
     words("the number of students holds a NUL byte, as in UTF-16: %s")};
-// A student number may have the name glued to it, and so is never "not
-// whole".
+// A student number may have the name glued to it (12Ann), but not what
+// makes it another number (101.5, 2023-01, 101,Ann).
 inline constexpr field_words number{
     words("student %d: expected the student number, found end of input"),
     words("student %d: expected the student number, found %s"),
     words("student %d: expected the student number, found %s (out of range)"),
-    words("student %d: expected the student number, found %s"),
+    words("student %d: the student number is not a whole number: %s"),
     words("student %d: the student number holds a NUL byte, as in UTF-16: %s")};
-// A name is any token: only its end or a NUL byte stops it.
-inline constexpr field_words name{
-    words("student %d (number %d): expected the name, found end of input"),
-    words(
-	"student %d (number %d): the name holds a NUL byte, as in UTF-16: %s"),
-    words(
-	"student %d (number %d): the name holds a NUL byte, as in UTF-16: %s"),
-    words(
-	"student %d (number %d): the name holds a NUL byte, as in UTF-16: %s"),
+// A name is any token: it fails only where the input ends or on a NUL
+// byte, and has no other sentence; the end's stands in for those.
+inline constexpr const char *name_end = words(
+    "student %d (number %d): expected the name, found end of input");
+inline constexpr field_words name{name_end, name_end, name_end, name_end,
     words(
 	"student %d (number %d): the name holds a NUL byte, as in UTF-16: %s")};
 inline constexpr field_words computer{
@@ -112,11 +108,11 @@ inline constexpr const char *all[] = {read_error, utf16, too_many,
     rest_after_count, rest_after_zero, rest_after_error, write_error,
     close_window, long_name, hidden, same_number, count.end, count.found,
     count.out_of_range, count.not_whole, count.nul, number.end, number.found,
-    number.out_of_range, number.nul, name.end, name.nul, computer.end,
-    computer.found, computer.out_of_range, computer.not_whole, computer.nul,
-    math.end, math.found, math.out_of_range, math.not_whole, math.nul,
-    english.end, english.found, english.out_of_range, english.not_whole,
-    english.nul};
+    number.out_of_range, number.not_whole, number.nul, name.end, name.nul,
+    computer.end, computer.found, computer.out_of_range, computer.not_whole,
+    computer.nul, math.end, math.found, math.out_of_range, math.not_whole,
+    math.nul, english.end, english.found, english.out_of_range,
+    english.not_whole, english.nul};
 
 } // namespace said
 

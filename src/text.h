@@ -89,9 +89,10 @@ std::size_t take_typed_ahead(char *out, std::size_t room);
 // line reaches a console in pieces.  What does not fit is dropped; every
 // line the program writes fits.  Only bytes[0..len) are ever read:
 // clearing the rest would cost more than writing the line.  in is the
-// encoding of the roster text it quotes, none where it quotes none.
-// A message's line is in the encoding of its words, and each token it
-// quotes, a piece of its own, in that of the roster text it quotes.
+// encoding of the line's bytes: a report line's, of the name it holds;
+// a message's, of its words, where each token it quotes is a piece of
+// its own, in the encoding of the roster text it quotes; none where it
+// is ASCII alone, or nothing decided says.
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 struct text_line {
 	// Only pieces[0..piece_count) are ever read, as bytes are.

@@ -167,10 +167,19 @@ no_digits(int c, token_input *in, token *seen)
 	return failed_token(c, in, seen, scan_status::not_number);
 }
 
+// Whether byte c, glued to a number's digits, makes it another number
+// rather than starting a name: a decimal point or comma, the separator
+// of a list (101,Ann), a range's or a date's (2023-01).
+inline bool
+goes_on_as_number(int c)
+{
+	return c == '.' || c == ',' || c == '-' || c == '/';
+}
+
 // What byte c, the first after a number's digits, makes of the number:
 // white space or the end of the input end it; anything else glued to it
 // makes one that must be whole not so, and starts the name after a
-// student number (12Ann).
+// student number (12Ann), unless it makes that another number.
 inline scan_status
 number_end(int c, token_input *in, token *seen, bool whole)
 {
@@ -180,7 +189,7 @@ number_end(int c, token_input *in, token *seen, bool whole)
 	// The number is the last token, and the mark the last byte.
 	if (c == end_of_file_mark && after_end_of_file_mark(in) == EOF)
 		return scan_status::ok;
-	if (whole || c == 0)
+	if (whole || c == 0 || goes_on_as_number(c))
 		return failed_token(c, in, seen, scan_status::not_whole);
 	// A Ctrl-Z byte glued so put back the byte after it, which leaves
 	// room for no other.
@@ -289,12 +298,15 @@ scan_token(token_input *in, token *seen)
 	// of what follows the records is read past their first token.)
 	std::FILE *const from = in->in;
 	int bits = 0;
+	bool control = false;
 	do {
 		keep(seen, c);
 		bits |= c;
+		control |= c < 0x20 || c == 0x7f;
 		c = next_byte(from);
 	} while (c != EOF && !is_space(c));
 	seen->beyond_ascii = bits >= 0x80;
+	seen->control = control;
 	return ending(c, in, seen, scan_status::ok);
 }
 

@@ -40,6 +40,7 @@ struct token {
 	bool more;         // the token went on past what bytes holds
 	bool nul;          // a NUL byte is among the bytes kept
 	bool beyond_ascii; // the token has a byte 0x80 or above
+	bool control;      // the token has a control byte (below 0x20, 0x7f)
 	int stop;          // of a token that failed: the byte after it, or EOF
 	int error;         // errno of a read error
 };
@@ -64,7 +65,9 @@ scan_status skip_byte_order_mark(token_input *in, token *seen, bool *utf8);
 // digits into *value.  A number that must be whole ends at white space or
 // at the end of the input: anything glued to it makes it not_whole, and
 // the whole token is seen.  Otherwise a byte glued to it (12Ann) is left
-// for the next scan.  On a failure, seen holds the start of the token.
+// for the next scan, but for one that makes the token another number
+// (101.5, 2023-01, 101,Ann): not_whole too.  On a failure, seen holds the
+// start of the token.
 scan_status scan_number(token_input *in, int *value, token *seen, bool whole);
 
 // Skips white space, then reads one token of any other bytes, however

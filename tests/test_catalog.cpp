@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,23 +44,56 @@ look_up(const std::vector<unsigned char> &mo, const char *english)
 	return catalog_lookup(mo.data(), mo.size(), english);
 }
 
-TEST(Catalog, TranslatesEveryMessageWithItsConversions)
+// The entries of po/zh_CN.po as its text says them, read here on their
+// own: msgid and msgstr each on one line (po/extract.sh and msgmerge keep
+// them so), \" and \\ unescaped.
+std::map<std::string, std::string>
+po_entries()
+{
+	std::ifstream in(ROSTER_PO);
+	std::map<std::string, std::string> entries;
+	const auto text = [](const std::string &line, std::size_t from) {
+		std::string t;
+		for (std::size_t i = from; i + 1 < line.size(); ++i) {
+			if (line[i] == '\\')
+				++i;
+			t += line[i];
+		}
+		return t;
+	};
+	std::string id;
+	for (std::string line; std::getline(in, line);) {
+		if (line.starts_with("msgid \""))
+			id = text(line, 7);
+		else if (line.starts_with("msgstr \"") && !id.empty())
+			entries[id] = text(line, 8);
+	}
+	return entries;
+}
+
+// Each message of the program, and no other, is in the catalog with the
+// translation po/zh_CN.po gives it, with the same conversions in the same
+// order; no two say the same in either language.
+TEST(Catalog, TranslatesEveryMessageAsThePoFileDoes)
 {
 	const std::vector<unsigned char> mo = built_catalog();
 	ASSERT_FALSE(mo.empty()) << ROSTER_CATALOG;
-	std::set<std::string> translations;
-	for (const char *english : said::all) {
-		const char *chinese = look_up(mo, english);
-		ASSERT_NE(chinese, nullptr) << english;
-		EXPECT_NE(std::string(chinese), english);
-		EXPECT_EQ(conversions(chinese), conversions(english))
-		    << english;
-		translations.insert(chinese);
-	}
-	// No two messages say the same, in either language.
+	const std::map<std::string, std::string> po = po_entries();
 	const std::set<std::string> messages(std::begin(said::all),
 	    std::end(said::all));
 	EXPECT_EQ(messages.size(), std::size(said::all));
+	std::set<std::string> in_po;
+	std::set<std::string> translations;
+	for (const auto &[english, chinese] : po) {
+		in_po.insert(english);
+		translations.insert(chinese);
+		const char *found = look_up(mo, english.c_str());
+		ASSERT_NE(found, nullptr) << english;
+		EXPECT_EQ(found, chinese) << english;
+		EXPECT_EQ(conversions(chinese), conversions(english))
+		    << english;
+	}
+	EXPECT_EQ(in_po, messages);
 	EXPECT_EQ(translations.size(), messages.size());
 	EXPECT_EQ(look_up(mo, "no such message"), nullptr);
 	EXPECT_EQ(look_up(mo, ""), nullptr);

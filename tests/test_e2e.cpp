@@ -800,7 +800,18 @@ const std::vector<e2e_case> mistakes = {
 	said_line(said::english.end, {"1", "101"}), 1, "C.UTF-8"},
     e2e_case{"a no-break space before a name, kept with a word", "1\n101 \xc2\xa0" "Ann 90 85 77\n",
 	prompts + "101\t\xc2\xa0" "Ann\t90\t85\t77\t84.00\n",
-	said_line(said::hidden, {"1", "101", "\"<U+00A0>Ann\""}), 0}};
+	said_line(said::hidden, {"1", "101", "\"<U+00A0>Ann\""}), 0},
+    // On screen the report says Bob, where it holds Ann.
+    e2e_case{"backspaces in a name, which a terminal takes", "1\n101 Ann\b\b\bBob 90 85 77\n",
+	prompts + "101\tAnn\b\b\bBob\t90\t85\t77\t84.00\n",
+	said_line(said::hidden, {"1", "101", "\"Ann\\x08\\x08\\x08Bob\""}), 0},
+    e2e_case{"a UTF-8 C1 control in a name", "1\n101 A\xc2\x9b" "2Jn 90 85 77\n",
+	prompts + "101\tA\xc2\x9b" "2Jn\t90\t85\t77\t84.00\n",
+	said_line(said::hidden, {"1", "101", "\"A\\xc2\\x9b2Jn\""}), 0, "C.UTF-8"},
+    e2e_case{"a student number with a point", "2\n101.5 Ann 90 85 77\n102 Ben 60 70 81\n", prompts,
+	said_line(said::number.not_whole, {"1", "\"101.5\""}), 1},
+    e2e_case{"a roster pasted as CSV", "1\n101,Ann,90,85,77\n", prompts,
+	said_line(said::number.not_whole, {"1", "\"101,Ann,90,85,77\""}), 1}};
 // clang-format on
 
 class Mistakes : public testing::TestWithParam<e2e_case> {};
@@ -953,7 +964,8 @@ ROSTER_TABLE(DeclaredUtf8, declared_utf8);
 // byte like any other.
 // clang-format off
 const std::vector<e2e_case> end_of_file_mark = {
-    e2e_case{"a Ctrl-Z byte is a name byte", "1\n1 A\x1a" "B 1 2 3\n", prompts + "1\tA\x1a" "B\t1\t2\t3\t2.00\n", "", 0},
+    e2e_case{"a Ctrl-Z byte is a name byte, which cannot be seen", "1\n1 A\x1a" "B 1 2 3\n", prompts + "1\tA\x1a" "B\t1\t2\t3\t2.00\n",
+	said_line(said::hidden, {"1", "1", "\"A\\x1aB\""}), 0},
     e2e_case{"a Ctrl-Z byte last of all means nothing", worked_input + "\x1a", worked_report, "", 0},
     e2e_case{"a Ctrl-Z byte before the last record: the rest named", "2\n101 Ann 90 85 77\n102 Ben 60 70 81\n\x1a" "103 Eve 59 60 60\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n",

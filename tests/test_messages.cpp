@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -14,6 +17,7 @@
 #endif
 
 #include "messages.h"
+#include "said.h"
 
 namespace {
 
@@ -118,6 +122,32 @@ TEST(Message, FillsTheWordsWithTheValuesInOrder)
 	EXPECT_EQ(said("%d%%, %s", {5, system_error{ENOSPC}}),
 	    "roster: 5%, No space left on device\n");
 	EXPECT_EQ(said("%d %s %x %", {1}), "roster: 1 %s %x %\n");
+}
+
+// The first message takes the locale's character set and language from
+// the environment, and no other part of it: LC_NUMERIC stays C, and with
+// it the report's full stop.  In a run of its own, which has given no
+// message before.
+TEST(MessageDeathTest, TakesTheCharacterSetAndLanguageOnly)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+	    {
+		    setenv("LC_ALL", "C.UTF-8", 1);
+		    static_cast<void>(
+			message(stderr, said::too_many, {51, 50}));
+		    const auto is = [](int category, const char *name) {
+			    return std::strcmp(std::setlocale(category,
+						   nullptr),
+				       name) == 0;
+		    };
+		    std::_Exit(is(LC_CTYPE, "C.UTF-8") &&
+				is(LC_MESSAGES, "C.UTF-8") &&
+				is(LC_NUMERIC, "C") ?
+			    0 :
+			    1);
+	    },
+	    testing::ExitedWithCode(0), "");
 }
 
 // The quoted token is a piece of the line of its own, in the encoding of
