@@ -116,8 +116,7 @@ say_unseen(std::FILE *err, const student *s, int i, const token &seen)
 	    seen.more);
 	if (!shows_unseen(seen.bytes, seen.len, seen.more, cs))
 		return;
-	write_line(err,
-	    message(err, said::hidden, {i + 1, s[i].num, quoted(seen)}));
+	write_line(err, message(said::hidden, {i + 1, s[i].num, quoted(seen)}));
 }
 
 // Cuts the long names of the records before end, in the encoding the
@@ -138,7 +137,7 @@ cut_waiting(std::FILE *err, student *s, int end, bool stopped)
 			const student &rec = s[n.record];
 			store_name(s[n.record].name, n.seen);
 			write_line(err,
-			    message(err, said::long_name,
+			    message(said::long_name,
 				{n.record + 1, rec.num, quoted(n.seen),
 				    static_cast<int>(sizeof rec.name) - 1,
 				    quoted(rec.name)}));
@@ -167,7 +166,7 @@ warn_repeated_numbers(std::FILE *err, const student *s, int n)
 		if (i == j)
 			continue;
 		write_line(err,
-		    message(err, said::same_number, {j + 1, s[j].num, i + 1}));
+		    message(said::same_number, {j + 1, s[j].num, i + 1}));
 	}
 }
 
@@ -206,20 +205,19 @@ report_failure(std::FILE *err, const student *s)
 	const auto &stop = now.failure;
 	if (stop.status == scan_status::read_error) {
 		write_line(err,
-		    message(err, said::read_error,
-			{system_error{stop.seen.error}}));
+		    message(said::read_error, {system_error{stop.seen.error}}));
 		return;
 	}
 	const char *sentence = failure_words(*stop.in->words, stop.status);
 	const text_line token = quoted(stop.seen);
 	const int i = stop.student - 1;
 	if (stop.in == &count_field)
-		write_line(err, message(err, sentence, {token}));
+		write_line(err, message(sentence, {token}));
 	else if (stop.in == &number_field)
-		write_line(err, message(err, sentence, {stop.student, token}));
+		write_line(err, message(sentence, {stop.student, token}));
 	else
 		write_line(err,
-		    message(err, sentence, {stop.student, s[i].num, token}));
+		    message(sentence, {stop.student, s[i].num, token}));
 }
 
 // Inline, as the scan it wraps: it runs for every number of the roster.
@@ -270,7 +268,7 @@ read_start(std::FILE *err)
 	if (status == scan_status::ok)
 		return true;
 	if (status == scan_status::utf16) {
-		write_line(err, message(err, said::utf16));
+		write_line(err, message(said::utf16));
 		return false;
 	}
 	failed(count_field, status, t);
@@ -289,7 +287,7 @@ read_count(std::FILE *err, int *n)
 	}
 	if (*n <= Maxsize)
 		return true;
-	write_line(err, message(err, said::too_many, {*n, Maxsize}));
+	write_line(err, message(said::too_many, {*n, Maxsize}));
 	return false;
 }
 
@@ -324,14 +322,14 @@ report_rest(std::FILE *err, const token &t)
 {
 	const text_line from = quoted(t);
 	if (!now.whole)
-		write_line(err, message(err, said::rest_after_error, {from}));
+		write_line(err, message(said::rest_after_error, {from}));
 	else if (now.count > 0)
 		write_line(err,
-		    message(err, said::rest_after_count,
+		    message(said::rest_after_count,
 			{now.count, now.count, from}));
 	else
 		write_line(err,
-		    message(err, said::rest_after_zero, {now.count, from}));
+		    message(said::rest_after_zero, {now.count, from}));
 }
 
 // What was typed ahead at a terminal, the bytes given back to the input
@@ -468,8 +466,7 @@ flush_output()
 	const int error = flush_lines(stdout);
 	if (error == 0)
 		return true;
-	write_line(stderr,
-	    message(stderr, said::write_error, {system_error{error}}));
+	write_line(stderr, message(said::write_error, {system_error{error}}));
 	return false;
 }
 

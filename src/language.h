@@ -7,8 +7,6 @@
 #ifndef LANGUAGE_H
 #define LANGUAGE_H
 
-#include <cstdio>
-
 #include "roster_encoding.h"
 
 // The words of a message, and the encoding they are in.
@@ -18,8 +16,8 @@ struct message_words {
 };
 
 // english's translation where the catalog has one in the teacher's
-// language and stream can show it, else english itself.  The words stay
-// good until the next call.
-message_words in_her_language(std::FILE *stream, const char *english);
+// language and the messages' output can show it, else english itself.
+// The words stay good until the next call.
+message_words in_her_language(const char *english);
 
 #endif

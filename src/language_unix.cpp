@@ -43,7 +43,7 @@ bind_catalog()
 } // namespace
 
 message_words
-in_her_language(std::FILE * /*stream*/, const char *english)
+in_her_language(const char *english)
 {
 	if (!catalog_bound) {
 		// The words come in LC_CTYPE's character set, which the

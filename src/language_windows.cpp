@@ -51,7 +51,7 @@ char words_bytes[1024];
 } // namespace
 
 message_words
-in_her_language(std::FILE *stream, const char *english)
+in_her_language(const char *english)
 {
 	if (!language.asked) {
 		if (reads_chinese())
@@ -62,10 +62,12 @@ in_her_language(std::FILE *stream, const char *english)
 	    english);
 	if (chinese == nullptr)
 		return {english, {}};
-	wchar_t wide[512];
+	// console_bytes takes at most the 256 units of a console's read,
+	// which every message's words are well within (test_catalog.cpp).
+	wchar_t wide[257];
 	const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
-	    chinese, -1, wide, 512);
-	const charset shown = message_charset(stream);
+	    chinese, -1, wide, 257);
+	const charset shown = message_charset();
 	// units counts the closing NUL, which is not part of the words.
 	const std::size_t len = units > 1 ?
 	    console_bytes(shown.cp.number, wide,

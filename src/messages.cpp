@@ -183,10 +183,9 @@ walked_in(const charset &cs)
 } // namespace
 
 text_line
-message(std::FILE *stream, const char *english,
-    std::initializer_list<message_arg> args)
+message(const char *english, std::initializer_list<message_arg> args)
 {
-	const message_words words = in_her_language(stream, english);
+	const message_words words = in_her_language(english);
 	text_line l;
 	l.in = words.in;
 	add(&l, "roster: ");

@@ -6,7 +6,6 @@
 #define MESSAGES_H
 
 #include <cstddef>
-#include <cstdio>
 #include <initializer_list>
 
 #include "roster_encoding.h"
@@ -36,11 +35,11 @@ struct message_arg {
 	bool error = false;
 };
 
-// A message to stream, whole: "roster: ", then the words of english (one
-// of said.h's) in the teacher's language where there are words in it that
-// stream can show, each %d and %s taking the next of args, then a line
-// feed.
-text_line message(std::FILE *stream, const char *english,
+// A message, whole: "roster: ", then the words of english (one of
+// said.h's) in the teacher's language where there are words in it that
+// the messages' output can show, each %d and %s taking the next of args,
+// then a line feed.
+text_line message(const char *english,
     std::initializer_list<message_arg> args = {});
 
 // Adds b[0..len) quoted a character at a time in cs: a character that is

@@ -44,10 +44,10 @@ stream_failed(std::FILE *stream)
 std::size_t console_bytes(unsigned cp, const wchar_t *units, std::size_t n,
     char *out, std::size_t room);
 
-// The code page a message's words to stream are written in: a console's
-// output code page, where they are shown as characters; to a file or a
-// pipe, the console's where there is one, else the ANSI code page.
-charset message_charset(std::FILE *stream);
+// The code page a message's words are written in, to the console as to a
+// file or a pipe: the console's output code page, where the program has a
+// console, else the ANSI code page.
+charset message_charset();
 #else
 inline int
 next_byte(std::FILE *in)

@@ -344,12 +344,11 @@ console_bytes(unsigned cp, const wchar_t *units, std::size_t n, char *out,
 }
 
 charset
-message_charset(std::FILE *stream)
+message_charset()
 {
-	// A console shows a stream that is none of its own in its code page
-	// too, typed, redirected or piped on; GetConsoleOutputCP gives 0
-	// where the program has no console.
-	static_cast<void>(stream);
+	// A file or a pipe of the messages is most likely read at that
+	// console too (type, more); GetConsoleOutputCP gives 0 where the
+	// program has no console.
 	const UINT console = GetConsoleOutputCP();
 	return {charset::kind::code_page,
 	    code_page_of(console != 0 ? console : GetACP())};
@@ -449,8 +448,7 @@ keep_own_window()
 	    console_of(stdout) == nullptr ||
 	    GetConsoleProcessList(processes, 2) != 1)
 		return;
-	const message_words question = in_her_language(stderr,
-	    said::close_window);
+	const message_words question = in_her_language(said::close_window);
 	text_line l;
 	l.in = question.in;
 	add(&l, question.text);

@@ -5,6 +5,7 @@
 // and are never read past.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -91,6 +92,16 @@ TEST(Catalog, TranslatesEveryMessageAsThePoFileDoes)
 		ASSERT_NE(found, nullptr) << english;
 		EXPECT_EQ(found, chinese) << english;
 		EXPECT_EQ(conversions(chinese), conversions(english))
+		    << english;
+		// A line keeps two quoted pieces apart (text_line).
+		const std::string taken = conversions(english);
+		EXPECT_LE(std::count(taken.begin(), taken.end(), 's'), 2)
+		    << english;
+		// The Windows program converts at most 256 characters of
+		// words, as many as a console's read gives.
+		EXPECT_LT(std::count_if(chinese.begin(), chinese.end(),
+			      [](char c) { return (c & 0xc0) != 0x80; }),
+		    256)
 		    << english;
 	}
 	EXPECT_EQ(in_po, messages);

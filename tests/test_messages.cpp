@@ -114,7 +114,7 @@ TEST(Message, FillsTheWordsWithTheValuesInOrder)
 	add_quoted(&name, "Ann", 3, false, utf8);
 	const auto said = [](const char *words,
 			      std::initializer_list<message_arg> args) {
-		const text_line l = message(stderr, words, args);
+		const text_line l = message(words, args);
 		return std::string(l.bytes, l.len);
 	};
 	EXPECT_EQ(said("student %d (number %d): name %s", {2, -7, name}),
@@ -134,8 +134,7 @@ TEST(MessageDeathTest, TakesTheCharacterSetAndLanguageOnly)
 	EXPECT_EXIT(
 	    {
 		    setenv("LC_ALL", "C.UTF-8", 1);
-		    static_cast<void>(
-			message(stderr, said::too_many, {51, 50}));
+		    static_cast<void>(message(said::too_many, {51, 50}));
 		    const auto is = [](int category, const char *name) {
 			    return std::strcmp(std::setlocale(category,
 						   nullptr),
@@ -156,7 +155,7 @@ TEST(Message, KeepsTheQuotedTokenAsAPieceInItsEncoding)
 {
 	text_line name;
 	add_quoted(&name, "\xd5\xc5", 2, false, gb18030);
-	const text_line l = message(stderr, "name %s, %s", {name, name});
+	const text_line l = message("name %s, %s", {name, name});
 	ASSERT_EQ(l.piece_count, 2);
 	EXPECT_EQ(std::string(l.bytes + l.pieces[0].from,
 		      l.pieces[0].to - l.pieces[0].from),
