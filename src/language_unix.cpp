@@ -28,15 +28,14 @@ bind_catalog()
 {
 	char path[PATH_MAX + sizeof from_program];
 	const ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
-	// Where the program's path cannot be had, gettext looks where the
-	// system's own catalogs are.
-	if (n <= 0 || n >= PATH_MAX)
-		return;
+	// Where the program's path cannot be had (no /proc, as in a bare
+	// chroot), gettext looks where the system's own catalogs are.
+	if (n <= 0 || n >= PATH_MAX) // GCOVR_EXCL_BR_LINE: /proc is there
+		return;              // GCOVR_EXCL_LINE: where the tests run
 	path[n] = '\0';
-	char *slash = std::strrchr(path, '/');
-	if (slash == nullptr)
-		return;
-	std::memcpy(slash + 1, from_program, sizeof from_program);
+	// The path is absolute, and so has a slash before the file's name.
+	std::memcpy(std::strrchr(path, '/') + 1, from_program,
+	    sizeof from_program);
 	static_cast<void>(bindtextdomain(domain, path));
 }
 

@@ -205,6 +205,8 @@ message(const char *english, std::initializer_list<message_arg> args)
 				add_piece(&l, *arg.quote);
 			else if (arg.error)
 				add(&l, std::strerror(arg.number));
+			else
+				add_number(&l, arg.number);
 		} else {
 			// A %% is a %; any other % (a translation the build
 			// did not check) is shown as it is.

@@ -65,7 +65,8 @@ add_piece(text_line *l, const text_line &piece)
 {
 	const std::size_t from = l->len;
 	add(l, piece.bytes, piece.len);
-	if (l->piece_count < 2)
+	// No message quotes more than two (test_catalog.cpp).
+	if (l->piece_count < 2) // GCOVR_EXCL_BR_LINE
 		l->pieces[l->piece_count++] = {from, l->len, piece.in};
 }
 

@@ -39,6 +39,14 @@ conversions(const std::string &format)
 	return found;
 }
 
+// The 32-bit number at at of a catalog in this machine's byte order.
+std::size_t
+number_in(const std::vector<unsigned char> &mo, std::size_t at)
+{
+	return mo[at] | (std::size_t{mo[at + 1]} << 8) |
+	    (std::size_t{mo[at + 2]} << 16) | (std::size_t{mo[at + 3]} << 24);
+}
+
 const char *
 look_up(const std::vector<unsigned char> &mo, const char *english)
 {
@@ -120,12 +128,8 @@ TEST(Catalog, ReadsEitherByteOrder)
 		std::swap(mo[at], mo[at + 3]);
 		std::swap(mo[at + 1], mo[at + 2]);
 	};
-	const auto number = [&mo](std::size_t at) {
-		return static_cast<std::size_t>(mo[at] | (mo[at + 1] << 8) |
-		    (mo[at + 2] << 16) | (mo[at + 3] << 24));
-	};
-	const std::size_t count = number(8);
-	const std::size_t tables[] = {number(12), number(16)};
+	const std::size_t count = number_in(mo, 8);
+	const std::size_t tables[] = {number_in(mo, 12), number_in(mo, 16)};
 	for (const std::size_t table : tables)
 		for (std::size_t i = 0; i < 2 * count; ++i)
 			swap_number(table + 4 * i);
@@ -155,6 +159,15 @@ TEST(Catalog, FindsNothingInBytesThatAreNoCatalog)
 	for (std::size_t at = 12; at < 20; ++at)
 		wild[at] = 0xff;
 	EXPECT_EQ(look_up(wild, english), nullptr);
+	// Originals not ended by their NUL byte.
+	std::vector<unsigned char> unended = whole;
+	const std::size_t originals = number_in(unended, 12);
+	for (std::size_t i = 0; i < number_in(unended, 8); ++i) {
+		const std::size_t entry = originals + 8 * i;
+		unended[number_in(unended, entry + 4) +
+		    number_in(unended, entry)] = 'x';
+	}
+	EXPECT_EQ(look_up(unended, english), nullptr);
 	std::vector<unsigned char> none(whole.size(), 0);
 	EXPECT_EQ(look_up(none, english), nullptr);
 	EXPECT_EQ(catalog_lookup(nullptr, 0, english), nullptr);

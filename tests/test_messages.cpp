@@ -95,6 +95,14 @@ TEST(Quote, FindsWhatCannotBeSeen)
 	    {"A\xff\xe2\x80", false, utf8, false},
 	    {"\xd5\xc5\xa1\xa1", false, gb18030, true},
 	    {"A\0B"s, false, charset{kind::locale}, false},
+	    {"Jos\xc3\xa9", false, utf8, false},
+	    {"A~", false, utf8, false},
+	    {"A\x7f", false, utf8, true},
+	    {"A\x01", false, utf8, true},
+	    {"A\x1f" "B", false, utf8, true},
+	    {"A\xc2\x9f", false, utf8, true},
+	    {"A\xc2\xa1", false, utf8, false},
+	    {"\xd5\xc5\x08", false, gb18030, true},
 	};
 	for (const auto &c : cases)
 		EXPECT_EQ(shows_unseen(c.bytes.data(), c.bytes.size(), c.more,
@@ -122,6 +130,7 @@ TEST(Message, FillsTheWordsWithTheValuesInOrder)
 	EXPECT_EQ(said("%d%%, %s", {5, system_error{ENOSPC}}),
 	    "roster: 5%, No space left on device\n");
 	EXPECT_EQ(said("%d %s %x %", {1}), "roster: 1 %s %x %\n");
+	EXPECT_EQ(said("%s %d %d", {7, 8}), "roster: 7 8 %d\n");
 }
 
 // The first message takes the locale's character set and language from

@@ -150,6 +150,37 @@ TEST(ScanToken, ReadsAnyBytesUpToWhiteSpace)
 	}
 }
 
+// Which bytes of a token say that it may hide a character, each range at
+// its edges: a byte past ASCII (0x80 up), and a control, which a
+// terminal takes as a command (below 0x20, the ones no white space; 0x7f).
+TEST(ScanToken, TellsBytesPastASCIIAndControlsApart)
+{
+	const struct {
+		std::string input;
+		bool beyond_ascii;
+		bool control;
+	} cases[] = {
+	    {"A!~", false, false},
+	    {"A\x7f", false, true},
+	    {"A\x80", true, false},
+	    {"A\xff", true, false},
+	    {"A\x01", false, true},
+	    {"A\x1f", false, true},
+	    {"A\x08\x08\x08"
+	     "B",
+		false, true},
+	    {std::string(40, 'x') + "\x1b", false, true},
+	};
+	for (const auto &c : cases) {
+		input_stream in(c.input);
+		token_input input{in.get()};
+		token t{};
+		ASSERT_EQ(scan_token(&input, &t), scan_status::ok) << c.input;
+		EXPECT_EQ(t.beyond_ascii, c.beyond_ascii) << c.input;
+		EXPECT_EQ(t.control, c.control) << c.input;
+	}
+}
+
 TEST(FirstToken, OfBytesAlreadyRead)
 {
 	const struct {
