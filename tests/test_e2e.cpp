@@ -371,6 +371,16 @@ converters_missing()
 	return std::getenv("ROSTER_NO_CONVERTERS") != nullptr;
 }
 
+// A program started by a dynamic loader named on the command line (Debian
+// 11's, where ROSTER_STARTED_BY_LOADER is set) has the loader's path for
+// its own, and so finds no catalog beside it; started as a user starts
+// it, it does (the package's rows on this machine's library).
+bool
+started_by_loader()
+{
+	return std::getenv("ROSTER_STARTED_BY_LOADER") != nullptr;
+}
+
 // Runs a case, its input from a file and its output to one, or both
 // through pipes, and checks what the program wrote and its exit status.
 void
@@ -378,12 +388,12 @@ check_case(const e2e_case &c, bool pipes)
 {
 	wiring w;
 	w.locale = wine_locale != nullptr ? wine_locale : c.locale;
-	// Wine's code pages follow the locale given; its language, which
-	// would make the messages Chinese in a Chinese locale (the Windows
-	// program carries its catalog wherever it runs), stays English (the
-	// rows of the Language table try that).
-	if (windows)
-		w.messages = "C";
+	// The table's rows are of encodings, and take the locale's character
+	// set (and under wine its code pages); their messages stay English,
+	// where a program with its catalog beside it (a package's; the
+	// Windows program carries its own) would speak Chinese in a Chinese
+	// locale.  The rows of the Language table try that.
+	w.messages = "C";
 	const std::optional<std::string> path = locale_path(w.locale);
 	// Skipped on a machine without the locales' sources, but failed in
 	// CI, whose set-up installs them (.ci/run): a row must not go
@@ -1102,6 +1112,9 @@ TEST_P(Language, MessagesAreInTheTeachersLanguageAndTheReportIsNot)
 		    << ROSTER_EXE " is a program built here, without "
 				  "the catalog its package installs beside it";
 #endif
+	if (started_by_loader() && c.chinese_on_unix)
+		GTEST_SKIP() << "started by the loader, the program finds no "
+				"catalog beside its own path";
 	wiring w;
 	w.locale = c.locale;
 	w.program = installed_program;
