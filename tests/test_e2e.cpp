@@ -371,16 +371,6 @@ converters_missing()
 	return std::getenv("ROSTER_NO_CONVERTERS") != nullptr;
 }
 
-// A program started by a dynamic loader named on the command line (Debian
-// 11's, where ROSTER_STARTED_BY_LOADER is set) has the loader's path for
-// its own, and so finds no catalog beside it; started as a user starts
-// it, it does (the package's rows on this machine's library).
-bool
-started_by_loader()
-{
-	return std::getenv("ROSTER_STARTED_BY_LOADER") != nullptr;
-}
-
 // Runs a case, its input from a file and its output to one, or both
 // through pipes, and checks what the program wrote and its exit status.
 void
@@ -1099,6 +1089,16 @@ std::ostream &
 operator<<(std::ostream &os, const language_case &c)
 {
 	return os << c.what;
+}
+
+// A program started by a dynamic loader named on the command line (Debian
+// 11's, where ROSTER_STARTED_BY_LOADER is set) has the loader's path for
+// its own, and so finds no catalog beside it; started as a user starts
+// it, it does (the package's rows on this machine's library).
+bool
+started_by_loader()
+{
+	return std::getenv("ROSTER_STARTED_BY_LOADER") != nullptr;
 }
 
 class Language : public testing::TestWithParam<language_case> {};
