@@ -246,7 +246,7 @@ exit_status(int status)
 }
 
 outcome
-run(const std::string &input, const wiring &w)
+run_once(const std::string &input, const wiring &w)
 {
 	temp_file err;
 	const pipe_ends in = make_pipe();
@@ -272,6 +272,35 @@ run(const std::string &input, const wiring &w)
 	return o;
 }
 
+// Whether the program under test is a Windows build (run under wine).
+#ifdef ROSTER_TARGET_WINDOWS
+constexpr bool windows = true;
+#else
+constexpr bool windows = false;
+#endif
+
+// Whether a run under wine failed before the program did anything: now and
+// then on a busy machine wine itself gives up, with status 1 and nothing
+// written.  The program never ends so: it writes its first prompt before
+// it reads, and says on standard error why it fails.
+bool
+wine_gave_up(const outcome &o, const wiring &w)
+{
+	if (!windows || o.status != 1 || !o.err.empty() || w.close_stdout)
+		return false;
+	return w.stdout_path != nullptr ?
+	    std::filesystem::file_size(w.stdout_path) == 0 :
+	    o.out.empty();
+}
+
+// Runs the program once; under wine, once more where wine gave up.
+outcome
+run(const std::string &input, const wiring &w)
+{
+	const outcome o = run_once(input, w);
+	return wine_gave_up(o, w) ? run_once(input, w) : o;
+}
+
 // The usual run: input from a file, output to a file.
 outcome
 run_with_files(const std::string &input, wiring w = {})
@@ -285,13 +314,6 @@ run_with_files(const std::string &input, wiring w = {})
 	o.out = out.read();
 	return o;
 }
-
-// Whether the program under test is a Windows build (run under wine).
-#ifdef ROSTER_TARGET_WINDOWS
-constexpr bool windows = true;
-#else
-constexpr bool windows = false;
-#endif
 
 // The bytes that reach a stream when the program writes these lines.  The
 // table holds what a Unix build writes; under the Windows C runtime's text
