@@ -133,7 +133,7 @@ add_character(text_line *l, const char *b, std::size_t n, std::size_t avail,
 {
 	const auto first = static_cast<unsigned char>(b[0]);
 	if (n == 1 && first < 0x80) {
-		if (first < 0x20 || first == 0x7f) {
+		if (is_ascii_control(first)) {
 			add_escaped(l, b, 1);
 			return;
 		}
@@ -258,7 +258,7 @@ shows_unseen(const char *b, std::size_t len, bool more, const charset &cs)
 			continue;
 		}
 		const auto first = static_cast<unsigned char>(b[i]);
-		if (n == 1 && (first < 0x20 || first == 0x7f))
+		if (n == 1 && is_ascii_control(first))
 			return true;
 		if (n > 1) {
 			const long cp = code_point(walk, b + i, n);

@@ -302,7 +302,7 @@ scan_token(token_input *in, token *seen)
 	do {
 		keep(seen, c);
 		bits |= c;
-		control |= c < 0x20 || c == 0x7f;
+		control |= is_ascii_control(c);
 		c = next_byte(from);
 	} while (c != EOF && !is_space(c));
 	seen->beyond_ascii = bits >= 0x80;

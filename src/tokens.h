@@ -40,7 +40,7 @@ struct token {
 	bool more;         // the token went on past what bytes holds
 	bool nul;          // a NUL byte is among the bytes kept
 	bool beyond_ascii; // the token has a byte 0x80 or above
-	bool control;      // the token has a control byte (below 0x20, 0x7f)
+	bool control;      // the token has an ASCII control (is_ascii_control)
 	int stop;          // of a token that failed: the byte after it, or EOF
 	int error;         // errno of a read error
 };
