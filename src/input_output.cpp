@@ -386,8 +386,8 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 	now.whole = i >= n;
 	finish_records(err, s, i);
 	if (!now.whole) {
-		// The student the reading stopped at, by number too once it
-		// was read.
+		// The student the reading stopped at; the field's sentence
+		// names its number too once that was read.
 		now.failure.student = i + 1;
 		report_failure(err, s);
 	}
