@@ -27,12 +27,13 @@ is_digit(int c)
 // which a Windows console takes as the end of what is typed.
 inline constexpr int end_of_file_mark = 0x1a;
 
-// The ASCII controls, C0 (below 0x20, white space among them) and DEL:
-// a backspace or an escape in a name drives the terminal that shows it.
+// Whether byte c (0 to 255) is an ASCII control, C0 (below 0x20, white
+// space among them) or DEL: a backspace or an escape in a name drives the
+// terminal that shows it.
 inline bool
 is_ascii_control(int c)
 {
-	return (c >= 0 && c < 0x20) || c == 0x7f;
+	return c < 0x20 || c == 0x7f;
 }
 
 // The C1 controls, U+0080 to U+009F: 0x9B among them is CSI, which a
