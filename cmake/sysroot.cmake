@@ -5,6 +5,10 @@
 # compiler stays this machine's.  Defines the interface target
 # roster_sysroot, which a target links to be built so, and ROSTER_SYSROOT
 # and ROSTER_SYSROOT_LIBDIR, where that C library's shared objects are.
+# The packages come from the cache folder that every build shares (the
+# environment's ROSTER_DEBIAN_CACHE, by default ~/.cache/roster/debian11),
+# downloaded from the mirrors of ROSTER_DEBIAN_MIRROR only when missing:
+# see tools/sysroot.  The cache's path reaches no release file.
 
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   message(FATAL_ERROR "ROSTER_BULLSEYE_SYSROOT knows the options of g++ only")
@@ -35,9 +39,11 @@ set(ROSTER_SYSROOT_LIBDIR ${ROSTER_SYSROOT}/lib/${sysroot_triplet})
 # own C library's (Debian 12's) before the sysroot's: a folder of C
 # library headers outside the sysroot is left out, and the rest given
 # as they came, so that the C++ headers' #include_next still finds the C
-# library's next.
+# library's next.  The compiler speaks English (LC_ALL=C), since GCC
+# translates the lines read here.
 execute_process(
-  COMMAND ${CMAKE_CXX_COMPILER} --sysroot=${ROSTER_SYSROOT} -E -v -x c++ /dev/null
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
+    ${CMAKE_CXX_COMPILER} --sysroot=${ROSTER_SYSROOT} -E -v -x c++ /dev/null
   OUTPUT_QUIET ERROR_VARIABLE compiler_says COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCH "#include <\\.\\.\\.> search starts here:\n(.*)\nEnd of search list"
   _ "${compiler_says}")

@@ -46,7 +46,7 @@ if(ROSTER_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR
     "ROSTER_FUZZ needs clang++ with libFuzzer, but the compiler is "
     "${CMAKE_CXX_COMPILER_ID}: configure with the fuzz preset, or with "
-    "-DCMAKE_CXX_COMPILER=clang++")
+    "-DCMAKE_CXX_COMPILER=clang++-14")
 endif()
 
 if(ROSTER_SANITIZE OR ROSTER_FUZZ)
@@ -84,12 +84,24 @@ if(ROSTER_COVERAGE AND NOT CMAKE_CROSSCOMPILING)
     VERBATIM USES_TERMINAL)
 endif()
 
+# clang-tidy and clang-format are LLVM 14's, as the clang++-14 of the
+# presets: another version finds and formats otherwise, so a tool found
+# by its plain name is taken only if it says it is version 14.
+function(roster_llvm_14 result tool)
+  execute_process(COMMAND ${tool} --version
+    OUTPUT_VARIABLE says ERROR_QUIET RESULT_VARIABLE failed)
+  if(failed OR NOT says MATCHES "version 14\\.")
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # clang-tidy and cppcheck run on the program's own sources as they are
 # compiled, and any finding fails the build.  Both are found here, with
 # the options every run of them takes; a finding allowed on purpose is
 # marked where it is, with the reason.
 if(ROSTER_CLANG_TIDY)
-  find_program(ROSTER_CLANG_TIDY_EXE NAMES clang-tidy clang-tidy-14 REQUIRED)
+  find_program(ROSTER_CLANG_TIDY_EXE NAMES clang-tidy-14 clang-tidy
+    VALIDATOR roster_llvm_14 REQUIRED)
   set(roster_clang_tidy ${ROSTER_CLANG_TIDY_EXE} --warnings-as-errors=* --quiet)
 endif()
 if(ROSTER_CPPCHECK)
@@ -142,10 +154,10 @@ endfunction()
 
 # The sources keep the house style of .clang-format: any line that
 # clang-format would change fails the build.  Run before committing:
-#   clang-format -i src/*.cpp src/*.h tests/*.cpp tests/*.h fuzz/*.cpp
+#   clang-format-14 -i src/*.cpp src/*.h tests/*.cpp tests/*.h fuzz/*.cpp
 if(ROSTER_CHECK_FORMAT)
   find_program(ROSTER_CLANG_FORMAT_EXE
-    NAMES clang-format clang-format-14 REQUIRED)
+    NAMES clang-format-14 clang-format VALIDATOR roster_llvm_14 REQUIRED)
   file(GLOB roster_formatted_sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h
