@@ -83,9 +83,9 @@ printf 'report lines:                %d\n' "$lines"
 printf 'instructions, one run:       %d  (target at most 370000: %s)\n' \
 	"$instructions" "$(verdict "$instructions" 370000)"
 ratio=$(awk -v a="$instructions" -v b="$c_instructions" 'BEGIN { printf "%.3f", a / b }')
-printf '  scanf and printf in C:     %d  (roster takes %s times as many: target at most 0.81, %s)\n' \
+printf '  scanf and printf in C:     %d  (roster takes %s times as many: target at most 0.50, %s)\n' \
 	"$c_instructions" "$ratio" \
-	"$(awk -v r="$ratio" 'BEGIN { print (r <= 0.81) ? "within" : "OVER" }')"
+	"$(awk -v r="$ratio" 'BEGIN { print (r <= 0.50) ? "within" : "OVER" }')"
 printf '  with this environment:     %d  (%s)\n' \
 	"$instructions_here" "$(verdict "$instructions_here" 370000)"
 printf '  locale read:               %s\n' "$locale_read"

@@ -1,6 +1,6 @@
 # The messages' catalog: po/zh_CN.po compiled by msgfmt, which checks that
 # every translation takes the same %d and %s as its English, into the
-# build folder (never the sources).  On Unix-like systems it is installed
+# build folder (never the sources).  On Linux it is installed
 # where gettext looks for it from the program's own folder; a Windows
 # program carries it inside, as a resource.
 

@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes through the program's own reading, averaging and
-// printing, as standard input, and checks what must hold for any input:
-// nothing written outside the records read, at most Maxsize records in
-// use, every name a short zero-terminated token, every average the true
-// one, every report line six fields, every message one of said.h's,
+// printing, as standard input from a file and from a pipe, and checks what
+// must hold for any input: nothing written outside the records read, at
+// most Maxsize records in use, every name a short zero-terminated token,
+// every average the sum over three as the wider format divides it, every
+// report line as printf prints its record, every message one of said.h's,
 // success claimed only when every record asked for was read, and input
-// past them named only then.
+// past them named only then.  (What was typed ahead at
+// a terminal is taken from the real standard input, which a fuzz target
+// cannot make a terminal of: the terminal tests cover it.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +55,7 @@ is_space(char c)
 }
 
 void
-check_records(const student *s)
+check_records(const student *s, bool row_in_doubt)
 {
 	check(Count >= 0 && Count <= Maxsize, "Count is outside 0..Maxsize");
 	for (int i = 0; i < Count; ++i) {
@@ -62,45 +65,49 @@ check_records(const student *s)
 		const std::size_t len = std::strlen(name);
 		for (std::size_t k = 0; k < len; ++k)
 			check(!is_space(name[k]), "a name holds white space");
-		const std::int64_t sum = std::int64_t{s[i].computer} +
+		// The quotient in the wider format, rounded to a double once:
+		// the same double as one division in doubles, for every sum
+		// of three 32-bit marks.
+		const long long sum = static_cast<long long>(s[i].computer) +
 		    s[i].math + s[i].english;
-		check(s[i].avg == static_cast<double>(sum) / 3.0,
+		check(s[i].avg ==
+			static_cast<double>(
+			    static_cast<long double>(sum) / 3.0L),
 		    "an average is not the sum over three");
 	}
-	// The record a failed read stopped in may hold part of it; none
-	// after it may hold anything.
-	for (int i = Count + 1; i < Maxsize; ++i)
+	// The record a failed read stopped in may hold part of it, and so may
+	// the row in doubt before it, which is left out; none after them may
+	// hold anything.
+	for (int i = Count + (row_in_doubt ? 2 : 1); i < Maxsize; ++i)
 		check(untouched(s[i]), "a record past those read was written");
 }
 
-// Standard output is one or two prompt lines without tabs, then one line
-// of exactly five tabs for each record in use.
+// Standard output is the count's prompt, the records' prompt where the
+// count was read, then each record in use as printf prints it.
 void
-check_report(const char *out, std::size_t len)
+check_report(std::string_view out, const student *s)
 {
-	check(len > 0 && out[len - 1] == '\n', "the output ends mid-line");
-	int prompts = 0;
-	int lines = 0;
-	int tabs = 0;
-	for (std::size_t i = 0; i < len; ++i) {
-		if (out[i] == '\t') {
-			++tabs;
-			continue;
-		}
-		if (out[i] != '\n')
-			continue;
-		if (tabs == 0) {
-			check(lines == 0, "a prompt after a report line");
-			++prompts;
-		} else {
-			check(tabs == 5,
-			    "a report line without exactly five tabs");
-			++lines;
-		}
-		tabs = 0;
+	static constexpr std::string_view count_prompt =
+	    "please enter the number of the student:\n";
+	static constexpr std::string_view record_prompt =
+	    "please enter the information of the student:\n";
+	check(out.starts_with(count_prompt), "no count prompt");
+	out.remove_prefix(count_prompt.size());
+	const bool records_asked = out.starts_with(record_prompt);
+	if (records_asked)
+		out.remove_prefix(record_prompt.size());
+	check(records_asked || Count == 0, "records read without a prompt");
+	for (int i = 0; i < Count; ++i) {
+		char line[128];
+		const int n = std::snprintf(line, sizeof line,
+		    "%d\t%s\t%d\t%d\t%d\t%.2f\n", s[i].num, s[i].name,
+		    s[i].computer, s[i].math, s[i].english, s[i].avg);
+		const auto len = static_cast<std::size_t>(n);
+		check(out.substr(0, len) == std::string_view(line, len),
+		    "a report line is not as printf prints its record");
+		out.remove_prefix(len);
 	}
-	check(prompts == 1 || prompts == 2, "not one or two prompts");
-	check(lines == Count, "not one report line per record");
+	check(out.empty(), "output after the report");
 }
 
 // The lengths text could give a token quoted at its start as the program
@@ -194,7 +201,7 @@ said_of(std::string_view text, std::vector<std::string_view> *values)
 // twice, or of input past the records the count asks for, which comes
 // last, after a roster read whole.
 bool
-check_messages(const char *err, std::size_t len)
+check_messages(const char *err, std::size_t len, bool *row_in_doubt)
 {
 	static constexpr std::string_view prefix = "roster: ";
 	bool failed = false;
@@ -230,6 +237,8 @@ check_messages(const char *err, std::size_t len)
 			    "a name said to be cut at other than 9 bytes");
 		} else if (which != said::same_number &&
 		    which != said::hidden) {
+			*row_in_doubt = *row_in_doubt ||
+			    which == said::row_runs_on;
 			failed = true;
 		}
 		start += n + 1;
@@ -237,10 +246,11 @@ check_messages(const char *err, std::size_t len)
 	return failed;
 }
 
-} // namespace
-
-extern "C" int
-LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+// One run of the stages on data, read as from a file, which is all there,
+// or from a pipe, whose prompts are sent on; the rest after the records is
+// looked at either way (a stream in memory never waits).
+void
+run_from(const std::uint8_t *data, std::size_t size, input_source from)
 {
 	// fmemopen only reads a buffer opened "r".
 	std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
@@ -256,24 +266,32 @@ LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 	student s[Maxsize];
 	std::memset(s, unread, sizeof s);
 	Count = -1;
-	// A buffer is all there, as a file is: what follows the records is
-	// looked at as the program looks at a file's.
-	const bool read_whole = read_roster(in, out, err, s,
-	    input_source::file);
+	const bool read_whole = read_roster(in, out, err, s, from);
 	average(s);
 	write_report(out, s);
-	const bool rest_read = check_rest(err);
+	const bool rest_read = take_and_name_rest(err);
 	check(std::fclose(out) == 0 && std::fclose(err) == 0,
 	    "cannot close the streams");
 
-	check_records(s);
-	check_report(out_bytes, out_len);
+	bool row_in_doubt = false;
+	const bool bad = check_messages(err_bytes, err_len, &row_in_doubt);
+	check_records(s, row_in_doubt);
+	check_report({out_bytes, out_len}, s);
 	check(rest_read, "a read error in a buffer");
-	check(read_whole != check_messages(err_bytes, err_len),
+	check(read_whole != bad,
 	    "success claimed with bad input, or failure without");
 
 	std::fclose(in);
 	std::free(out_bytes);
 	std::free(err_bytes);
+}
+
+} // namespace
+
+extern "C" int
+LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+	run_from(data, size, input_source::file);
+	run_from(data, size, input_source::pipe);
 	return 0;
 }

@@ -28,6 +28,13 @@ const field computer_field{&said::computer, true};
 const field math_field{&said::math, true};
 const field english_field{&said::english, true};
 
+// The lines a record was read from: that of its student number, and that
+// of its last token so far.
+struct record_lines {
+	int first = 0;
+	int last = 0;
+};
+
 // A name that a warning may be due for: one too long for its field,
 // whose cut waits until the roster decides its encoding, or one with a
 // byte past ASCII or a control byte, which may hold a character that
@@ -39,14 +46,20 @@ struct name_to_check {
 	bool cut;
 };
 
-// Everything known of the roster being read, made afresh for each one.
-// The names to check are the first waiting_count of waiting_names.
+// Everything known of the roster being read, made afresh for each one
+// by read_roster, which owns it.  The names to check are the first
+// waiting_count of waiting_names.
 struct roster_reading {
 	token_input input{};
 	input_source from = input_source::pipe;
 	roster_text text;
 	int waiting_count = 0;
-	int count = 0;      // as read
+	// The count as read, which the warning about input left unread
+	// names; Count is the records read whole.
+	int count_asked = 0;
+	// The lines of the record being read, and of the one before it.
+	record_lines record;
+	record_lines before;
 	bool whole = false; // every record the count asks for was read
 	// What stopped the reading, said after what the records before it
 	// call for.
@@ -58,8 +71,9 @@ struct roster_reading {
 	} failure{};
 };
 roster_reading now;
-// Room for the names to check, one a record: scratch, not state, so that
-// making a roster's reading afresh clears only what it must.
+// Room for the names to check, one a record: scratch, not state (only the
+// first now.waiting_count are ever read), so that making a roster's
+// reading afresh clears only what it must.
 name_to_check waiting_names[Maxsize];
 
 // A token of the input quoted, in the encoding of the roster's text.
@@ -125,7 +139,7 @@ say_unseen(std::FILE *err, const student *s, int i, const token &seen)
 // is said nothing of, but for what cannot be seen in the name of the
 // record an error stopped, which may be why.
 void
-cut_waiting(std::FILE *err, student *s, int end, bool stopped)
+cut_and_warn_of_names(std::FILE *err, student *s, int end, bool stopped)
 {
 	for (int k = 0; k < now.waiting_count; ++k) {
 		const name_to_check &n = waiting_names[k];
@@ -171,9 +185,9 @@ warn_repeated_numbers(std::FILE *err, const student *s, int n)
 }
 
 // Keeps what the input failed on, to be said once the records before it
-// are.
+// are; false, for the read that failed to return.
 bool
-failed(const field &f, scan_status status, const token &t)
+keep_failure(const field &f, scan_status status, const token &t)
 {
 	now.failure = {0, &f, status, t};
 	return false;
@@ -192,6 +206,8 @@ failure_words(const said::field_words &w, scan_status status)
 		return w.nul;
 	case scan_status::out_of_range:
 		return w.out_of_range;
+	case scan_status::empty_cell:
+		return w.empty_before;
 	default:
 		return w.found;
 	}
@@ -213,6 +229,10 @@ report_failure(std::FILE *err, const student *s)
 	const int i = stop.student - 1;
 	if (stop.in == &count_field)
 		write_line(err, message(sentence, {token}));
+	else if (stop.status == scan_status::empty_cell)
+		write_line(err,
+		    message(sentence,
+			{stop.student, s[i].num, stop.seen.line}));
 	else if (stop.in == &number_field)
 		write_line(err, message(sentence, {stop.student, token}));
 	else
@@ -226,9 +246,29 @@ read_number(const field &f, int *value)
 {
 	token t{};
 	const scan_status status = scan_number(&now.input, value, &t, f.whole);
-	if (status == scan_status::ok)
-		return true;
-	return failed(f, status, t);
+	now.record.last = t.line;
+	if (status != scan_status::ok)
+		return keep_failure(f, status, t);
+	return true;
+}
+
+// A mark after the first, which an empty cell of a sheet before it would
+// have moved out of its place.  (Several tabs between a name and the first
+// mark may align columns.)
+bool
+read_mark_after_cell(const field &f, int *value)
+{
+	if (!read_number(f, value))
+		return false;
+	if (now.input.empty_cell) {
+		// The cell's line, and the byte that ended the mark, as a
+		// token that failed keeps them.
+		token t{};
+		t.line = now.input.cell_line;
+		t.stop = now.input.last;
+		return keep_failure(f, scan_status::empty_cell, t);
+	}
+	return true;
 }
 
 bool
@@ -236,8 +276,9 @@ read_name(student *s, int i)
 {
 	token t{};
 	const scan_status status = scan_token(&now.input, &t);
+	now.record.last = t.line;
 	if (status != scan_status::ok)
-		return failed(name_field, status, t);
+		return keep_failure(name_field, status, t);
 	// A name of ASCII, as most are, says nothing of the encoding.
 	if (t.beyond_ascii)
 		see_name(&now.text, t.bytes, t.len, t.more);
@@ -251,10 +292,30 @@ bool
 read_student(student *s, int i)
 {
 	student *rec = &s[i];
-	return read_number(number_field, &rec->num) && read_name(s, i) &&
+	now.before = now.record;
+	const bool number = read_number(number_field, &rec->num);
+	now.record.first = now.record.last;
+	return number && read_name(s, i) &&
 	    read_number(computer_field, &rec->computer) &&
-	    read_number(math_field, &rec->math) &&
-	    read_number(english_field, &rec->english);
+	    read_mark_after_cell(math_field, &rec->math) &&
+	    read_mark_after_cell(english_field, &rec->english);
+}
+
+// Whether the record before the one an error stopped is the likely
+// mistake: it ran on over a line break, and the stopped one starts in the
+// middle of the line it ran on into, on the cell it left.  A row of a
+// sheet a cell short reads so; records laid out over two lines each start
+// a line, and several on one line run over none.
+bool
+before_in_doubt()
+{
+	// The end of the input is no cell: a roster that ends short of its
+	// count says nothing of the record before.
+	const scan_status status = now.failure.status;
+	return status != scan_status::end &&
+	    status != scan_status::read_error &&
+	    now.before.last > now.before.first &&
+	    now.record.first == now.before.last;
 }
 
 // Reads past a byte order mark; says what is wrong with one that is not
@@ -271,9 +332,51 @@ read_start(std::FILE *err)
 		write_line(err, message(said::utf16));
 		return false;
 	}
-	failed(count_field, status, t);
+	keep_failure(count_field, status, t);
 	report_failure(err, nullptr);
 	return false;
+}
+
+// Whether the last of n records, read whole, was a row a cell short: it
+// ran on over a line break, and a token follows it on the line it ended
+// on, the cell it left (a count one too low, a row of totals after it).
+// In rows, that is: the record before it, if any, took one line.  Asked
+// of a file, and of a pipe as far as it comes at once; the lines typed at
+// a terminal are the teacher's own, read as she ends them.
+bool
+last_in_doubt(int n)
+{
+	if (now.from == input_source::terminal ||
+	    now.record.last == now.record.first ||
+	    (n > 1 && now.before.last != now.before.first))
+		return false;
+	// Past the blanks and tabs after the last mark, whose first ended
+	// it; the byte after them is left for what follows.
+	int budget_ms = 100;
+	std::FILE *in = now.input.in;
+	int c = now.input.last;
+	bool read = false;
+	while ((c == ' ' || c == '\t') && byte_arrives(in, &budget_ms)) {
+		c = next_byte(in);
+		read = true;
+	}
+	if (!read || c == EOF)
+		return false;
+	put_back(c, in);
+	return !is_space(c);
+}
+
+// Where the input ended in the middle of a typed line (Ctrl-D there), the
+// next line written would go on from what was typed: a line feed first.
+void
+end_typed_line(std::FILE *err)
+{
+	if (now.from != input_source::terminal || !now.input.ended_mid_line)
+		return;
+	now.input.ended_mid_line = false;
+	text_line l;
+	add(&l, "\n");
+	write_line(err, l);
 }
 
 // Reads the count and refuses one the roster cannot hold before any
@@ -281,7 +384,9 @@ read_start(std::FILE *err)
 bool
 read_count(std::FILE *err, int *n)
 {
-	if (!read_number(count_field, n)) {
+	const bool read = read_number(count_field, n);
+	end_typed_line(err);
+	if (!read) {
 		report_failure(err, nullptr);
 		return false;
 	}
@@ -294,7 +399,7 @@ read_count(std::FILE *err, int *n)
 // Writes a prompt.  Before a read that may wait it is sent on at once, so
 // that it shows before the program waits for the answer, through a pipe
 // too.  A write that fails leaves its mark on the stream, and is reported
-// with the report's (flush_output).
+// with the report's (flush_output_or_say_why).
 void
 prompt(const char *text, std::FILE *out)
 {
@@ -311,7 +416,7 @@ prompt(const char *text, std::FILE *out)
 void
 finish_records(std::FILE *err, student *s, int n)
 {
-	cut_waiting(err, s, n, !now.whole);
+	cut_and_warn_of_names(err, s, n, !now.whole);
 	warn_repeated_numbers(err, s, n);
 }
 
@@ -323,19 +428,19 @@ report_rest(std::FILE *err, const token &t)
 	const text_line from = quoted(t);
 	if (!now.whole)
 		write_line(err, message(said::rest_after_error, {from}));
-	else if (now.count > 0)
+	else if (now.count_asked > 0)
 		write_line(err,
 		    message(said::rest_after_count,
-			{now.count, now.count, from}));
+			{now.count_asked, now.count_asked, from}));
 	else
 		write_line(err,
-		    message(said::rest_after_zero, {now.count, from}));
+		    message(said::rest_after_zero, {now.count_asked, from}));
 }
 
 // What was typed ahead at a terminal, the bytes given back to the input
 // first; taken whatever it is, named unless it is white space alone.
 void
-check_typed_ahead(std::FILE *err)
+take_and_name_typed_ahead(std::FILE *err)
 {
 	// (No byte is left in the input then: one left after a student
 	// number is the name's, taken with it.)
@@ -354,6 +459,61 @@ check_typed_ahead(std::FILE *err)
 		report_rest(err, t);
 }
 
+// The bytes a pipe holds past the records, as far as they come at once
+// (byte_arrives): to the end of the first token, at most room of them.
+// A Ctrl-Z byte last of all is the end, as in a file, but at a token's
+// end, where a file's keeps it; so is one after which nothing comes at
+// once.  Returns how many
+// it kept, or invalid on a read error, which errno says.
+std::size_t
+take_piped_ahead(char *out, std::size_t room)
+{
+	// A moment: a writer that sends its rest sends it well within.
+	int budget_ms = 100;
+	std::FILE *in = now.input.in;
+	std::size_t kept = 0;
+	bool in_token = false;
+	while (kept < room && byte_arrives(in, &budget_ms)) {
+		int c = next_byte(in);
+		// A Ctrl-Z byte before a token with nothing seen after it is
+		// taken as the old end-of-file mark.
+		if (c == end_of_file_mark && !in_token) {
+			const int after = byte_arrives(in, &budget_ms) ?
+			    next_byte(in) :
+			    EOF;
+			if (after != EOF)
+				put_back(after, in);
+			else
+				c = EOF;
+		}
+		if (c == EOF)
+			return read_failed(in) ? invalid : kept;
+		if (in_token && is_space(c))
+			break;
+		in_token = in_token || !is_space(c);
+		out[kept++] = static_cast<char>(c);
+	}
+	return kept;
+}
+
+// Says what a pipe held past the records, as far as it came at once;
+// false on a read error, which it reports.
+bool
+take_and_name_piped_ahead(std::FILE *err)
+{
+	char piped[4096];
+	const std::size_t len = take_piped_ahead(piped, sizeof piped);
+	if (len == invalid) {
+		write_line(err,
+		    message(said::read_error, {system_error{errno}}));
+		return false;
+	}
+	token t{};
+	if (first_token(piped, len, &t))
+		report_rest(err, t);
+	return true;
+}
+
 } // namespace
 
 bool
@@ -369,7 +529,7 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 		Count = 0;
 		return false;
 	}
-	now.count = n;
+	now.count_asked = n;
 	prompt(record_prompt, out);
 	int i = 0;
 	while (i < n && read_student(s, i)) {
@@ -378,14 +538,26 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 		// soon as its record is whole.  (Asked only of a long name:
 		// the encoding costs reading the locale.)
 		if (now.waiting_count > 0 && !cut_waits(&now.text))
-			cut_waiting(err, s, i, false);
+			cut_and_warn_of_names(err, s, i, false);
 	}
 	// Only records read whole are in use; a count of 0 or below asks
-	// for none and so is read whole.
-	Count = i;
-	now.whole = i >= n;
-	finish_records(err, s, i);
-	if (!now.whole) {
+	// for none and so is read whole.  The report stops before a record
+	// the error shows to be a row a cell short.
+	const bool stopped = i < n;
+	const record_lines *short_row = nullptr;
+	if (stopped && i > 0 && before_in_doubt())
+		short_row = &now.before;
+	else if (!stopped && i > 0 && last_in_doubt(i))
+		short_row = &now.record;
+	now.whole = !stopped && short_row == nullptr;
+	Count = short_row != nullptr ? i - 1 : i;
+	end_typed_line(err);
+	finish_records(err, s, Count);
+	if (short_row != nullptr)
+		write_line(err,
+		    message(said::row_runs_on,
+			{i, s[i - 1].num, short_row->first, short_row->last}));
+	if (stopped) {
 		// The student the reading stopped at; the field's sentence
 		// names its number too once that was read.
 		now.failure.student = i + 1;
@@ -395,18 +567,20 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 }
 
 bool
-check_rest(std::FILE *err)
+take_and_name_rest(std::FILE *err)
 {
 	if (now.from == input_source::terminal) {
-		check_typed_ahead(err);
+		take_and_name_typed_ahead(err);
 		return true;
 	}
-	if (now.from != input_source::file || !now.whole)
+	if (!now.whole)
 		return true;
+	if (now.from == input_source::pipe)
+		return take_and_name_piped_ahead(err);
 	token t{};
 	const scan_status status = scan_token(&now.input, &t);
 	if (status == scan_status::read_error) {
-		failed(count_field, status, t);
+		keep_failure(count_field, status, t);
 		report_failure(err, nullptr);
 		return false;
 	}
@@ -428,16 +602,16 @@ write_report(std::FILE *out, const student *s)
 			    false);
 		// As "%d\t%s\t%d\t%d\t%d\t%.2f\n" prints it.
 		add_number(&l, s[i].num);
-		add(&l, "\t");
+		add_byte(&l, '\t');
 		add(&l, name);
 		for (const int mark :
 		    {s[i].computer, s[i].math, s[i].english}) {
-			add(&l, "\t");
+			add_byte(&l, '\t');
 			add_number(&l, mark);
 		}
-		add(&l, "\t");
-		add_two_decimals(&l, s[i].avg);
-		add(&l, "\n");
+		add_byte(&l, '\t');
+		add_average(&l, s[i].avg);
+		add_byte(&l, '\n');
 		write_line(out, l);
 	}
 }
@@ -455,13 +629,13 @@ output_student(const student *s)
 }
 
 bool
-check_rest_of_input()
+take_and_name_rest_of_input()
 {
-	return check_rest(stderr);
+	return take_and_name_rest(stderr);
 }
 
 bool
-flush_output()
+flush_output_or_say_why()
 {
 	const int error = flush_lines(stdout);
 	if (error == 0)

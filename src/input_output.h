@@ -20,14 +20,13 @@
 bool read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
     input_source from);
 
-// After the report, says on err what followed the records of the roster
-// that read_roster last read: from a file read whole, the first token after
-// them, if there is one; at a terminal, what was typed ahead, which is
-// taken (take_typed_ahead) so that it never reaches the shell.  Nothing
-// more is taken from a pipe, where the program would wait (though the C
-// library may have read on by the block).  Returns false on a
-// read error, which it reports.
-bool check_rest(std::FILE *err);
+// After the report, takes what followed the records of the roster that
+// read_roster last read, and names it on err: from a file or a pipe read
+// whole, its first token after them, if there is one (from a pipe, as far
+// as it comes at once: byte_arrives); at a terminal, what was typed ahead
+// (take_typed_ahead), all of it, so that it never reaches the shell.
+// Returns false on a read error, which it reports.
+bool take_and_name_rest(std::FILE *err);
 
 // Writes one report line for each of the first Count records of s.
 void write_report(std::FILE *out, const student *s);
@@ -38,11 +37,12 @@ bool new_student(student *s);
 // write_report on standard output.
 void output_student(const student *s);
 
-// check_rest on standard input.
-bool check_rest_of_input();
+// take_and_name_rest on standard input.
+bool take_and_name_rest_of_input();
 
-// Flushes standard output and reports any write that failed along the way.
-bool flush_output();
+// Flushes standard output; where a write to it failed along the way, says
+// why on standard error and returns false.
+bool flush_output_or_say_why();
 
 // Whether every message reached standard error: where one did not, only
 // the exit status can say that something went wrong.

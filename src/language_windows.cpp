@@ -4,7 +4,6 @@
 // reads and what can be shown are two questions: the words are Chinese
 // only where the code page they are shown or written in holds every one
 // of them (message_charset).
-#include <cstring>
 #include <windows.h>
 
 #include "catalog.h"
@@ -45,13 +44,10 @@ find_catalog()
 	language.size = SizeofResource(nullptr, found);
 }
 
-// The words of the last message, in the code page they are written in.
-char words_bytes[1024];
-
 } // namespace
 
-message_words
-in_her_language(const char *english)
+void
+add_in_her_language(text_line *l, const char *english)
 {
 	if (!language.asked) {
 		if (reads_chinese())
@@ -60,22 +56,25 @@ in_her_language(const char *english)
 	}
 	const char *chinese = catalog_lookup(language.catalog, language.size,
 	    english);
-	if (chinese == nullptr)
-		return {english, {}};
 	// console_bytes takes at most the 256 units of a console's read,
 	// which every message's words are well within (test_catalog.cpp).
 	wchar_t wide[257];
-	const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
-	    chinese, -1, wide, 257);
+	const int units = chinese != nullptr ?
+	    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, chinese, -1,
+		wide, 257) :
+	    0;
 	const charset shown = message_charset();
 	// units counts the closing NUL, which is not part of the words.
 	const std::size_t len = units > 1 ?
 	    console_bytes(shown.cp.number, wide,
-		static_cast<std::size_t>(units - 1), words_bytes,
-		sizeof words_bytes - 1) :
+		static_cast<std::size_t>(units - 1), l->bytes + l->len,
+		sizeof l->bytes - l->len) :
 	    invalid;
-	if (len == invalid)
-		return {english, {}};
-	words_bytes[len] = '\0';
-	return {words_bytes, shown};
+	if (len == invalid) {
+		l->in = {};
+		add(l, english);
+		return;
+	}
+	l->len += len;
+	l->in = shown;
 }

@@ -107,11 +107,29 @@ is_unseen(long cp)
 	    (cp >= 0xfe00 && cp <= 0xfe0f);
 }
 
+// Adds value in hexadecimal, at least digits of them, the ones past 9
+// from ten ('a' or 'A').
+void
+add_hex(text_line *l, unsigned long value, int digits, char ten)
+{
+	char hex[8];
+	int n = 0;
+	do {
+		const auto d = static_cast<int>(value % 16);
+		hex[7 - n++] = static_cast<char>(
+		    d < 10 ? '0' + d : ten + d - 10);
+		value /= 16;
+	} while (value != 0 || n < digits);
+	add(l, hex + 8 - n, static_cast<std::size_t>(n));
+}
+
 void
 add_escaped(text_line *l, const char *b, std::size_t n)
 {
-	for (std::size_t i = 0; i < n; ++i)
-		add_format(l, "\\x%02x", static_cast<unsigned char>(b[i]));
+	for (std::size_t i = 0; i < n; ++i) {
+		add(l, "\\x");
+		add_hex(l, static_cast<unsigned char>(b[i]), 2, 'a');
+	}
 }
 
 // Whether the terminal would take bytes starting in b[0..n), the
@@ -165,19 +183,40 @@ add_character(text_line *l, const char *b, std::size_t n, std::size_t avail,
 	if (cp == 0xfeff) {
 		add(l, "<BOM>");
 	} else if (is_unseen(cp)) {
-		add_format(l, "<U+%04lX>", cp);
+		add(l, "<U+");
+		add_hex(l, static_cast<unsigned long>(cp), 4, 'A');
+		add(l, ">");
 	} else {
 		add(l, b, n);
 	}
 }
 
-// Where nothing is decided, bytes are taken as GB18030's whole characters,
-// and any other byte is none.
-charset
-walked_in(const charset &cs)
+// Walks b[0..len) a character at a time in cs, as a token's quote and
+// the look for what cannot be seen take it: where nothing is decided, as
+// GB18030's whole characters.  Gives each character to each(at, n), and
+// each byte that is none to each(at, 0); a character cut off at the end
+// of a longer token's start (more) ends the walk.  Stops where each says
+// true, and says whether it did.
+template <typename F>
+bool
+walk_characters(const char *b, std::size_t len, bool more, const charset &cs,
+    F each)
 {
-	return cs.is == charset::kind::none ? charset{charset::kind::gb18030} :
-					      cs;
+	const charset walk = cs.is == charset::kind::none ?
+	    charset{charset::kind::gb18030} :
+	    cs;
+	std::size_t i = 0;
+	while (i < len) {
+		std::size_t n = character_length(walk, b + i, len - i);
+		if (n == incomplete && more)
+			break;
+		if (n == invalid || n == incomplete)
+			n = 0;
+		if (each(b + i, n, walk))
+			return true;
+		i += n == 0 ? 1 : n;
+	}
+	return false;
 }
 
 } // namespace
@@ -185,21 +224,24 @@ walked_in(const charset &cs)
 text_line
 message(const char *english, std::initializer_list<message_arg> args)
 {
-	const message_words words = in_her_language(english);
+	text_line words;
+	add_in_her_language(&words, english);
 	text_line l;
 	l.in = words.in;
 	add(&l, "roster: ");
 	const message_arg *next = args.begin();
-	const char *run = words.text;
+	const char *run = words.bytes;
+	const char *const end = words.bytes + words.len;
 	const char *p = run;
-	for (; *p != '\0'; ++p) {
+	for (; p < end; ++p) {
 		if (*p != '%')
 			continue;
 		add(&l, run, static_cast<std::size_t>(p - run));
+		const char kind = p + 1 < end ? p[1] : '\0';
 		run = p + 2;
-		if (p[1] == 'd' && next != args.end()) {
+		if (kind == 'd' && next != args.end()) {
 			add_number(&l, (next++)->number);
-		} else if (p[1] == 's' && next != args.end()) {
+		} else if (kind == 's' && next != args.end()) {
 			const message_arg &arg = *next++;
 			if (arg.quote != nullptr)
 				add_piece(&l, *arg.quote);
@@ -210,9 +252,9 @@ message(const char *english, std::initializer_list<message_arg> args)
 		} else {
 			// A %% is a %; any other % (a translation the build
 			// did not check) is shown as it is.
-			run = p[1] == '%' ? p + 1 : p;
+			run = kind == '%' ? p + 1 : p;
 		}
-		if (p[1] != '\0')
+		if (kind != '\0')
 			++p;
 	}
 	add(&l, run, static_cast<std::size_t>(p - run));
@@ -226,46 +268,30 @@ add_quoted(text_line *l, const char *b, std::size_t len, bool more,
 {
 	// The quote is shown in the encoding of what it quotes (write_line).
 	l->in = cs;
-	const charset walk = walked_in(cs);
 	add(l, "\"");
-	std::size_t i = 0;
-	while (i < len) {
-		const std::size_t n = character_length(walk, b + i, len - i);
-		if (n == incomplete && more)
-			break;
-		if (n == invalid || n == incomplete || n == 0) {
-			add_escaped(l, b + i, 1);
-			++i;
-			continue;
-		}
-		add_character(l, b + i, n, len - i, walk);
-		i += n;
-	}
+	walk_characters(b, len, more, cs,
+	    [l, end = b + len](const char *at, std::size_t n,
+		const charset &walk) {
+		    if (n == 0)
+			    add_escaped(l, at, 1);
+		    else
+			    add_character(l, at, n,
+				static_cast<std::size_t>(end - at), walk);
+		    return false;
+	    });
 	add(l, more ? "\"..." : "\"");
 }
 
 bool
 shows_unseen(const char *b, std::size_t len, bool more, const charset &cs)
 {
-	const charset walk = walked_in(cs);
-	std::size_t i = 0;
-	while (i < len) {
-		const std::size_t n = character_length(walk, b + i, len - i);
-		if (n == incomplete && more)
-			break;
-		if (n == invalid || n == incomplete || n == 0) {
-			++i;
-			continue;
-		}
-		const auto first = static_cast<unsigned char>(b[i]);
-		if (n == 1 && is_ascii_control(first))
-			return true;
-		if (n > 1) {
-			const long cp = code_point(walk, b + i, n);
-			if (is_unseen(cp) || is_c1(cp))
-				return true;
-		}
-		i += n;
-	}
-	return false;
+	return walk_characters(b, len, more, cs,
+	    [](const char *at, std::size_t n, const charset &walk) {
+		    if (n == 1)
+			    return is_ascii_control(
+				static_cast<unsigned char>(*at));
+		    const long cp = n > 1 ? code_point(walk, at, n) :
+					    no_code_point;
+		    return is_unseen(cp) || is_c1(cp);
+	    });
 }

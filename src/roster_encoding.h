@@ -58,7 +58,7 @@ unsigned taken_code_page(unsigned number, bool (*has)(unsigned));
 // input code page or the ANSI code page, as taken_code_page takes it;
 // elsewhere the locale's if it has characters of more than one byte, else
 // none) and whether it is certain (a console; a terminal in such a
-// locale).  Each platform's text file defines it (text_unix.cpp,
+// locale).  Each platform's text file defines it (text_linux.cpp,
 // text_windows.cpp).
 struct system_charset {
 	charset own;

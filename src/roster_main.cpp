@@ -3,7 +3,7 @@
 #include "computing.h"
 #include "input_output.h"
 #include "roster_main.h"
-#include "text.h"
+#include "window.h"
 
 // roster: asks how many students there are, reads a number, a name and
 // three marks (computer, math, English) for each from standard input, and
@@ -21,8 +21,8 @@ main()
 	const bool read_whole = new_student(students);
 	average(students);
 	output_student(students);
-	const bool written = flush_output();
-	const bool rest_read = check_rest_of_input();
+	const bool written = flush_output_or_say_why();
+	const bool rest_read = take_and_name_rest_of_input();
 	const bool said = messages_written();
 	keep_own_window();
 	return read_whole && written && rest_read && said ? EXIT_SUCCESS :

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-// Counts, student numbers and marks are 32-bit ints, printed with %d.
+// Counts, student numbers and marks are 32-bit ints.
 static_assert(std::numeric_limits<int>::digits == 31, "int must be 32 bits");
 
 // How many records the roster holds.

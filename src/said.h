@@ -40,17 +40,27 @@ inline constexpr const char *hidden = words(
 inline constexpr const char *same_number = words(
     "student %d (number %d): student %d has the same number");
 
+// Of a record read whole that the error after it shows to be a row of a
+// sheet a cell short: it took the first cell of the next row.  Its line,
+// then the line it ran on into.
+inline constexpr const char *row_runs_on = words(
+    "student %d (number %d), line %d: a cell is missing, so the first cell "
+    "of line %d was read as a mark; this student and those after are not "
+    "reported");
+
 // What went wrong in a field, one sentence for each way it can: the input
 // ended, a token is not what the field takes (out of range: a number too
-// big for it), a number has more glued to it, a token holds a NUL byte.  A
-// record's field names the student by place, and by number once it was
-// read.
+// big for it), a number has more glued to it, a token holds a NUL byte,
+// and for the math and English marks, an empty cell of a sheet came before
+// it.  A record's field names the student by place, and by number once it
+// was read; an empty cell, the line of the record too.
 struct field_words {
-	const char *end;
-	const char *found;
-	const char *out_of_range;
-	const char *not_whole;
-	const char *nul;
+	const char *end = nullptr;
+	const char *found = nullptr;
+	const char *out_of_range = nullptr;
+	const char *not_whole = nullptr;
+	const char *nul = nullptr;
+	const char *empty_before = nullptr;
 };
 
 inline constexpr field_words count{
@@ -91,7 +101,9 @@ inline constexpr field_words math{
 	  "range)"),
     words("student %d (number %d): the math mark is not a whole number: %s"),
     words("student %d (number %d): the math mark holds a NUL byte, as in "
-	  "UTF-16: %s")};
+	  "UTF-16: %s"),
+    words("student %d (number %d), line %d: an empty cell after the computer "
+	  "mark; fill it in (0 if absent)")};
 inline constexpr field_words english{words(
 					 "student %d (number %d): expected the "
 					 "English mark, found end of input"),
@@ -100,19 +112,21 @@ inline constexpr field_words english{words(
 	  "range)"),
     words("student %d (number %d): the English mark is not a whole number: %s"),
     words("student %d (number %d): the English mark holds a NUL byte, as in "
-	  "UTF-16: %s")};
+	  "UTF-16: %s"),
+    words("student %d (number %d), line %d: an empty cell after the math "
+	  "mark; fill it in (0 if absent)")};
 
 // Every message above, once: for the checks that every one has its
 // translation and that nothing else is said.
 inline constexpr const char *all[] = {read_error, utf16, too_many,
     rest_after_count, rest_after_zero, rest_after_error, write_error,
-    close_window, long_name, hidden, same_number, count.end, count.found,
-    count.out_of_range, count.not_whole, count.nul, number.end, number.found,
-    number.out_of_range, number.not_whole, number.nul, name.end, name.nul,
-    computer.end, computer.found, computer.out_of_range, computer.not_whole,
-    computer.nul, math.end, math.found, math.out_of_range, math.not_whole,
-    math.nul, english.end, english.found, english.out_of_range,
-    english.not_whole, english.nul};
+    close_window, long_name, hidden, same_number, row_runs_on, count.end,
+    count.found, count.out_of_range, count.not_whole, count.nul, number.end,
+    number.found, number.out_of_range, number.not_whole, number.nul, name.end,
+    name.nul, computer.end, computer.found, computer.out_of_range,
+    computer.not_whole, computer.nul, math.end, math.found, math.out_of_range,
+    math.not_whole, math.nul, math.empty_before, english.end, english.found,
+    english.out_of_range, english.not_whole, english.nul, english.empty_before};
 
 } // namespace said
 

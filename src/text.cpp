@@ -3,7 +3,6 @@
 
 #include <bit>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 
@@ -42,25 +41,6 @@ add(text_line *l, const char *text)
 }
 
 void
-add_format(text_line *l, const char *format, ...)
-{
-	const std::size_t room = sizeof l->bytes - l->len;
-	if (room == 0)
-		return;
-	std::va_list args;
-	va_start(args, format);
-	const int n = std::vsnprintf(l->bytes + l->len, room, format, args);
-	va_end(args);
-	// vsnprintf fails only on a conversion that has no bytes, which none
-	// of the program's formats has; on success it keeps a byte for its
-	// terminating NUL, which is not part of the line.
-	if (n < 0)
-		return;
-	const auto wrote = static_cast<std::size_t>(n);
-	l->len += wrote < room ? wrote : room - 1;
-}
-
-void
 add_piece(text_line *l, const text_line &piece)
 {
 	const std::size_t from = l->len;
@@ -90,38 +70,28 @@ add_number(text_line *l, long long n)
 }
 
 void
-add_two_decimals(text_line *l, double v)
+add_average(text_line *l, double avg)
 {
-	// v is m * 2^e exactly, m of 53 bits at most; 100 * m fits in 64
-	// bits, so hundredths = 100 * m * 2^e is had exactly, and rounded
-	// to the nearest whole, a half to even, as printf rounds the exact
-	// value.  From 2^52 on (and for infinities and NaN) printf does it.
-	const auto bits = std::bit_cast<std::uint64_t>(v);
-	const auto field = static_cast<int>((bits >> 52) & 0x7ff);
-	const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-	if (field >= 1023 + 52) {
-		add_format(l, "%.2f", v);
-		return;
-	}
-	const std::uint64_t m = field == 0 ?
-	    fraction :
-	    fraction | (std::uint64_t{1} << 52);
-	const int e = (field == 0 ? 1 : field) - 1075; // below 0
-	const std::uint64_t scaled = 100 * m;
-	std::uint64_t hundredths = 0;
-	// From 2^-61 down the value is under half a hundredth, as 100 * m
-	// is under 2^60.
-	if (e > -61) {
-		const int right = -e;
-		hundredths = scaled >> right;
-		const std::uint64_t rest = scaled &
-		    ((std::uint64_t{1} << right) - 1);
-		const std::uint64_t half = std::uint64_t{1} << (right - 1);
-		if (rest > half || (rest == half && (hundredths & 1) != 0))
-			++hundredths;
-	}
-	// printf keeps the sign of a negative value that rounds to zero.
-	if ((bits >> 63) != 0)
+	// avg is a sum of three 32-bit marks over 3.0, |sum| < 2^33, and
+	// x = 3 * |avg| lies within 2^-19 of |sum|: the sum comes back
+	// exactly as x rounded to the nearest whole, in integers from x's
+	// bits, m * 2^-shift, with no libm.  Below 2^34, shift is 19 or
+	// more; 0 (of either sign) and anything below a half round to 0.
+	// With u = |sum| = 3k + r, the quotient's hundredths are 100k + 0,
+	// 33.3... or 66.6...: (100u + 1) / 3 in integers is 100k, 100k + 33
+	// or 100k + 67, printf's %.2f rounding, which meets no tie.  A sum
+	// of 0 gives +0.0, so a minus sign comes only with a negative sum.
+	const bool negative = avg < 0;
+	const auto bits = std::bit_cast<std::uint64_t>(3.0 * avg) &
+	    ~(std::uint64_t{1} << 63);
+	const int shift = 1075 - static_cast<int>(bits >> 52);
+	const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) |
+	    (std::uint64_t{1} << 52);
+	const std::uint64_t u = shift > 53 ?
+	    0 :
+	    (m + (std::uint64_t{1} << (shift - 1))) >> shift;
+	const std::uint64_t hundredths = (100 * u + 1) / 3;
+	if (negative)
 		add(l, "-");
 	add_number(l, static_cast<long long>(hundredths / 100));
 	const auto cents = static_cast<int>(hundredths % 100);
@@ -148,7 +118,7 @@ write_error_of(std::FILE *stream)
 }
 
 int
-flush_stream(std::FILE *stream)
+flush_lines(std::FILE *stream)
 {
 	// A write that failed earlier left the stream's error flag, and its
 	// cause was remembered; the flush writes out what is still buffered,

@@ -1,9 +1,9 @@
 // Text as the system reads and writes it, each platform's own: what
 // standard input is and what was typed ahead at it, the input's bytes,
 // lines composed whole and how each reaches its stream (the Windows console
-// included), what the terminal takes as a control, and the question before
-// a window of the program's own closes.  Composing is common to every platform
-// (text.cpp); the rest is each platform's own (text_unix.cpp,
+// included), what the terminal takes as a control, and on Windows whether
+// the program has a window of its own.  Composing is common to every platform
+// (text.cpp); the rest is each platform's own (text_linux.cpp,
 // text_windows.cpp).
 #ifndef TEXT_H
 #define TEXT_H
@@ -48,6 +48,15 @@ std::size_t console_bytes(unsigned cp, const wchar_t *units, std::size_t n,
 // file or a pipe: the console's output code page, where the program has a
 // console, else the ANSI code page.
 charset message_charset();
+
+// Whether the program runs in a console window of its own, as one started
+// from Explorer has: only the program is attached to it, so nothing, not
+// even a shell, shows what it wrote once it ends.
+bool in_own_window();
+
+// Waits for Enter at the console, or for the end of its input; what was
+// typed before is not the answer.
+void wait_for_enter();
 #else
 inline int
 next_byte(std::FILE *in)
@@ -76,7 +85,21 @@ read_failed(std::FILE *in)
 {
 	return stream_failed(in);
 }
+
+// Loads the locale's character set (LC_CTYPE), once, at the first question
+// that needs it (system_says, starts_control, a message's words): never
+// before, since loading costs more than a roster of ASCII names does to
+// read.  LC_NUMERIC is left alone, and with it the report's full stop.
+void load_locale();
 #endif
+
+// Whether a byte of in, a pipe, can be read without waiting: one the C
+// library holds, or one the pipe gives within what is left of *budget_ms,
+// which each wait spends whether or not a byte came, so that a writer
+// that keeps the pipe open or keeps writing slowly holds the look past
+// the records for a moment at most.  A stream with no pipe under it (in
+// memory) never waits.
+bool byte_arrives(std::FILE *in, int *budget_ms);
 
 // What has been typed ahead at standard input, a terminal, and not yet
 // read, taken without waiting: the whole lines already typed or pasted,
@@ -111,17 +134,29 @@ struct text_line {
 
 void add(text_line *l, const char *bytes, std::size_t n);
 void add(text_line *l, const char *text);
-[[gnu::format(printf, 2, 3)]] void add_format(text_line *l, const char *format,
-    ...);
+
+// Adds one byte: inline, as the report adds a tab after each field.
+inline void
+add_byte(text_line *l, char c)
+{
+	// A report line is far shorter than a line's room.
+	if (l->len < sizeof l->bytes) // GCOVR_EXCL_BR_LINE
+		l->bytes[l->len++] = c;
+}
 
 // Adds the bytes of a line composed apart as a piece in its own encoding
 // (the first two pieces; any more in the line's).
 void add_piece(text_line *l, const text_line &piece);
 
-// Adds n as printf's %d would, and v as its %.2f would, to the last digit:
-// by hand, since the C library's printf costs most of a report's run.
+// Adds n in decimal, a minus sign first where it is negative.  By hand,
+// as add_average, since the C library's printf costs most of a report's
+// run.
 void add_number(text_line *l, long long n);
-void add_two_decimals(text_line *l, double v);
+
+// Adds an average, as average() makes it (a sum of three 32-bit marks
+// over 3.0), with two decimals: the bytes printf's %.2f gives, from the
+// exact sum it is made of.
+void add_average(text_line *l, double avg);
 
 // Writes a line, which ends in a line feed, to stream.  To a file or a
 // pipe the bytes go as they are (through the C runtime's text mode on
@@ -141,16 +176,6 @@ int flush_lines(std::FILE *stream);
 // c2 9b in UTF-8, which a GBK name's bytes can make.  A message must not
 // pass such bytes on as they are.
 bool starts_control(const char *b, std::size_t len);
-
-// A console window of the program's own, as one started from Explorer
-// has, closes, report and all, the moment the program ends: there, this
-// asks for Enter on standard error and waits for it, or for the end of
-// the input.  Anywhere else it does nothing.
-void keep_own_window();
-
-// The common part of flush_lines: flushes what the C library buffers, and
-// says which write failed first, as flush_lines does.
-int flush_stream(std::FILE *stream);
 
 // Remembers the errno of a write to stream that failed, the first one of
 // standard output and of standard error; the errno remembered for stream,

@@ -8,8 +8,6 @@
 #include <iterator>
 #include <windows.h>
 
-#include "language.h"
-#include "said.h"
 #include "text.h"
 #include "typed.h"
 
@@ -325,6 +323,9 @@ console_bytes(unsigned cp, const wchar_t *units, std::size_t n, char *out,
 {
 	if (n == 0)
 		return 0;
+	// With no room, Windows would say how much it needs, and write none.
+	if (room == 0)
+		return invalid;
 	const int got = WideCharToMultiByte(cp, 0, units, static_cast<int>(n),
 	    out, static_cast<int>(room), nullptr, nullptr);
 	if (got <= 0)
@@ -379,6 +380,30 @@ put_back(int c, std::FILE *in)
 		std::ungetc(c, in);
 }
 
+bool
+byte_arrives(std::FILE *in, int *budget_ms)
+{
+	// msvcrt's FILE, whose count of bytes buffered is _cnt.
+	if (in->_cnt > 0)
+		return true;
+	HANDLE pipe = handle_of(in);
+	for (;;) {
+		DWORD waiting = 0;
+		// At the pipe's end (the writer gone) a read gives the end at
+		// once; where the pipe cannot be asked, a read might wait.
+		if (PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting,
+			nullptr) == 0)
+			return GetLastError() == ERROR_BROKEN_PIPE;
+		if (waiting > 0)
+			return true;
+		if (*budget_ms <= 0)
+			return false;
+		constexpr DWORD step_ms = 10;
+		*budget_ms -= static_cast<int>(step_ms);
+		Sleep(step_ms);
+	}
+}
+
 std::size_t
 take_typed_ahead(char *out, std::size_t room)
 {
@@ -423,12 +448,6 @@ write_line(std::FILE *stream, const text_line &l)
 		    errno_of_console_failure(GetLastError()));
 }
 
-int
-flush_lines(std::FILE *stream)
-{
-	return flush_stream(stream);
-}
-
 bool
 starts_control(const char * /*b*/, std::size_t /*len*/)
 {
@@ -437,23 +456,19 @@ starts_control(const char * /*b*/, std::size_t /*len*/)
 	return false;
 }
 
-void
-keep_own_window()
+bool
+in_own_window()
 {
-	// Only the program is attached to the console: nothing, not even a
-	// shell, will show what it wrote once it ends.
-	const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
 	DWORD processes[2];
-	if (standard_input() != input_source::terminal ||
-	    console_of(stdout) == nullptr ||
-	    GetConsoleProcessList(processes, 2) != 1)
-		return;
-	const message_words question = in_her_language(said::close_window);
-	text_line l;
-	l.in = question.in;
-	add(&l, question.text);
-	add(&l, "\n");
-	write_line(stderr, l);
+	return standard_input() == input_source::terminal &&
+	    console_of(stdout) != nullptr &&
+	    GetConsoleProcessList(processes, 2) == 1;
+}
+
+void
+wait_for_enter()
+{
+	const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
 	// What was typed before the question is not its answer.
 	FlushConsoleInputBuffer(in);
 	wchar_t typed[64];

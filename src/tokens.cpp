@@ -44,17 +44,48 @@ take(token_input *in)
 	return c != end_of_file_mark ? c : after_end_of_file_mark(in);
 }
 
+// Counts the line a byte of white space ends, if it ends one, and notes
+// a tab that follows a tab with nothing but blanks between them.  A blank,
+// the most common, changes nothing but the last byte.  One copy, called,
+// so that each of its ways is one that the tests take.
+[[gnu::noinline]] void
+note_space(token_input *in, int c)
+{
+	if (c == '\t') {
+		if (in->tab_open) {
+			in->empty_cell = true;
+			in->cell_line = in->line;
+		}
+		in->tab_open = true;
+	} else if (c != ' ') {
+		in->tab_open = false;
+		if (c == '\r' || (c == '\n' && in->last != '\r'))
+			++in->line;
+	}
+	in->last = c;
+}
+
 // Skips white space; returns the byte after it, which may be a Ctrl-Z
 // byte that ends the input, for the scan to look at where a token could
-// not start with it anyway.  Inline, as the reading of the bytes in a
+// not start with it anyway, and sets seen's line to where that byte is.
+// The white space between two tokens starts with the byte that ended the
+// first, which its scan took.  Inline, as the reading of the bytes in a
 // token, since every byte of white space passes here.
 [[gnu::always_inline]] inline int
-skip_space(token_input *in)
+skip_space(token_input *in, token *seen)
 {
 	std::FILE *const from = in->in;
 	int c = next_byte(from);
-	while (is_space(c))
+	in->empty_cell = false;
+	while (is_space(c)) {
+		note_space(in, c);
 		c = next_byte(from);
+	}
+	seen->line = in->line;
+	if (c != EOF) {
+		in->last = c;
+		in->tab_open = false;
+	}
 	return c;
 }
 
@@ -95,8 +126,12 @@ scan_status
 ending(int c, token_input *in, token *t, scan_status status)
 {
 	t->stop = c;
+	if (is_space(c))
+		note_space(in, c);
 	if (read_fault(c, in, t))
 		return scan_status::read_error;
+	if (c == EOF)
+		in->ended_mid_line = in->last != '\n' && in->last != '\r';
 	return t->nul ? scan_status::nul : status;
 }
 
@@ -183,9 +218,12 @@ goes_on_as_number(int c)
 inline scan_status
 number_end(int c, token_input *in, token *seen, bool whole)
 {
-	if (c == EOF || is_space(c))
-		return read_fault(c, in, seen) ? scan_status::read_error :
-						 scan_status::ok;
+	if (is_space(c)) {
+		note_space(in, c);
+		return scan_status::ok;
+	}
+	if (c == EOF)
+		return ending(c, in, seen, scan_status::ok);
 	// The number is the last token, and the mark the last byte.
 	if (c == end_of_file_mark && after_end_of_file_mark(in) == EOF)
 		return scan_status::ok;
@@ -249,7 +287,7 @@ skip_byte_order_mark(token_input *in, token *seen, bool *utf8)
 scan_status
 scan_number(token_input *in, int *value, token *seen, bool whole)
 {
-	int c = skip_space(in);
+	int c = skip_space(in, seen);
 	if (c == EOF)
 		return ending(c, in, seen, scan_status::end);
 	const bool negative = c == '-';
@@ -287,7 +325,8 @@ scan_status
 scan_token(token_input *in, token *seen)
 {
 	// A Ctrl-Z byte glued to a student number starts the name.
-	int c = in->left != no_byte ? take_left(in) : skip_space(in);
+	int c = in->left != no_byte ? take_left(in) : skip_space(in, seen);
+	seen->line = in->line;
 	if (c == end_of_file_mark)
 		c = after_end_of_file_mark(in);
 	if (c == EOF)

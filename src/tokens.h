@@ -13,10 +13,24 @@ inline constexpr int no_byte = -2;
 
 // The input a roster is read from, and a byte a scan read but left for
 // the next where the input cannot take it back: a Ctrl-Z byte glued to a
-// student number, after which the byte that follows was put back.
+// student number, after which the byte that follows was put back.  And
+// where the reading is, in lines as Notepad counts them (from 1; a CR LF,
+// an LF and a CR alone each end one), and what the white space before the
+// last number held.
 struct token_input {
 	std::FILE *in = nullptr;
 	int left = no_byte;
+	int line = 1;    // of the next byte
+	int last = '\n'; // the last byte read of white space, or a token's
+			 // first: a line's end where none was read
+	// The input ended in the middle of a line: Ctrl-D or Ctrl-Z typed
+	// there, at a terminal.
+	bool ended_mid_line = false;
+	// Two tabs, with nothing but blanks between them, in the white space
+	// before the last token read: an empty cell of a sheet, on cell_line.
+	bool empty_cell = false;
+	int cell_line = 0;
+	bool tab_open = false; // the white space so far ends in a tab, blanks
 };
 
 // The result of one scan.
@@ -29,6 +43,7 @@ enum class scan_status {
 	out_of_range, // the number does not fit in 32 bits
 	nul,          // the token holds a NUL byte
 	utf16,        // the input starts with a UTF-16 byte order mark
+	empty_cell,   // a mark after an empty cell (the dialogue's to say)
 };
 
 // The first bytes of the token a scan met, kept for messages, so that a
@@ -43,6 +58,7 @@ struct token {
 	bool control;      // the token has an ASCII control (is_ascii_control)
 	int stop;          // of a token that failed: the byte after it, or EOF
 	int error;         // errno of a read error
+	int line; // where it starts (where the input ended, at the end)
 };
 
 // The six bytes that separate tokens; no other byte does, whatever the

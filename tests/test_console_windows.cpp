@@ -1,7 +1,11 @@
 // Characters typed at a console turned into bytes of its code page, as
-// Windows converts them (under wine in the tests).
+// Windows converts them, and a pipe looked at without waiting (under wine
+// in the tests).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <optional>
 #include <string>
 #include <windows.h>
@@ -111,6 +115,46 @@ TEST(ConsoleBytes, RareCharactersOfNamesAtAChineseConsole)
 	    bytes->data(), static_cast<int>(bytes->size()), back, 8);
 	EXPECT_EQ(std::wstring(back, n > 0 ? static_cast<std::size_t>(n) : 0),
 	    typed);
+}
+
+// What byte_arrives says of a pipe, as the look past the records asks it:
+// a byte the C runtime holds or the pipe has is there at once; an empty
+// pipe whose writer stays is waited for as long as the budget lasts, then
+// not; one whose writer has gone gives its end at once.
+TEST(PipeLook, AByteArrivesOnlyWithoutWaitingPastTheBudget)
+{
+	HANDLE read_end = nullptr;
+	HANDLE write_end = nullptr;
+	ASSERT_NE(CreatePipe(&read_end, &write_end, nullptr, 0), 0);
+	const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(read_end),
+	    _O_RDONLY | _O_BINARY);
+	ASSERT_GE(fd, 0);
+	std::FILE *in = _fdopen(fd, "rb");
+	ASSERT_NE(in, nullptr);
+	const auto write_bytes = [write_end](const char *bytes) {
+		DWORD wrote = 0;
+		return WriteFile(write_end, bytes, 2, &wrote, nullptr) != 0 &&
+		    wrote == 2;
+	};
+
+	int budget_ms = 30;
+	EXPECT_FALSE(byte_arrives(in, &budget_ms));
+	EXPECT_LE(budget_ms, 0);
+
+	ASSERT_TRUE(write_bytes("ab"));
+	budget_ms = 30;
+	EXPECT_TRUE(byte_arrives(in, &budget_ms));
+	EXPECT_EQ(budget_ms, 30);
+	EXPECT_EQ(std::fgetc(in), 'a');
+	// The rest of what was read is the C runtime's now.
+	EXPECT_TRUE(byte_arrives(in, &budget_ms));
+	EXPECT_EQ(std::fgetc(in), 'b');
+
+	CloseHandle(write_end);
+	budget_ms = 30;
+	EXPECT_TRUE(byte_arrives(in, &budget_ms));
+	EXPECT_EQ(std::fgetc(in), EOF);
+	std::fclose(in);
 }
 
 } // namespace

@@ -844,6 +844,93 @@ TEST_P(Mistakes, AreNamedThroughPipes) { check_case(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(Teacher, Mistakes, testing::ValuesIn(mistakes));
 
+// Rows of a sheet saved as text, tab between cells, one student a row,
+// as Excel and WPS save them (CR LF) and as typed (LF): a row with an
+// empty cell or a cell too few is named by its line, and never printed.
+const std::string sheet_rows[] = {
+    "101\t" + zhang_san_utf8 + "\t90\t85\t77\n",
+    "102\tLi\t60\t70\t81\n",
+    "103\tWang\t59\t60\t60\n",
+};
+
+// The sheet of three rows, row k (from 1) changed to the given one, with
+// its line ends as given.
+std::string
+sheet(int k, const std::string &row, const char *line_end)
+{
+	std::string text = "3\n";
+	for (int i = 1; i <= 3; ++i)
+		text += i == k ? row : sheet_rows[i - 1];
+	std::string ended;
+	for (const char c : text)
+		ended += c == '\n' ? std::string(line_end) : std::string(1, c);
+	return ended;
+}
+
+// clang-format off
+std::vector<e2e_case>
+rows_of_sheets()
+{
+	const std::string first = "101\t" + zhang_san_utf8 + "\t90\t85\t77\t84.00\n";
+	std::vector<e2e_case> rows;
+	for (const char *end : {"\n", "\r\n"}) {
+		const std::string twin = *end == '\r' ? ", CR LF" : "";
+		const std::string e = end;
+		rows.push_back({"an empty math cell in row 1" + twin,
+		    sheet(1, "101\t" + zhang_san_utf8 + "\t90\t\t77\n", end), prompts,
+		    said_line(said::math.empty_before, {"1", "101", "2"}), 1, "C.UTF-8"});
+		rows.push_back({"an empty English cell, a blank in it, in row 2" + twin,
+		    sheet(2, "102\tLi\t60\t70\t \t\n", end), prompts + first,
+		    said_line(said::english.empty_before, {"2", "102", "3"}), 1, "C.UTF-8"});
+		rows.push_back({"an empty computer cell in row 1" + twin,
+		    sheet(1, "101\t" + zhang_san_utf8 + "\t\t90\t77\n", end), prompts,
+		    said_line(said::row_runs_on, {"1", "101", "2", "3"}) +
+			said_line(said::number.found, {"2", "\"Li\""}), 1, "C.UTF-8"});
+		rows.push_back({"a mark left out in row 2" + twin,
+		    sheet(2, "102\tLi\t60\t70\n", end), prompts + first,
+		    said_line(said::row_runs_on, {"2", "102", "3", "4"}) +
+			said_line(said::number.found, {"3", "\"Wang\""}), 1, "C.UTF-8"});
+		rows.push_back({"a full-width space that joined a mark to the name" + twin,
+		    sheet(1, "101 " + zhang_san_utf8 + "\xe3\x80\x80" "90 85 77\n", end), prompts,
+		    said_line(said::hidden, {"1", "101", "\"" + zhang_san_utf8 + "<U+3000>90\""}) +
+			said_line(said::row_runs_on, {"1", "101", "2", "3"}) +
+			said_line(said::number.found, {"2", "\"Li\""}), 1, "C.UTF-8"});
+		rows.push_back({"a class of one, an empty cell and a total column" + twin,
+		    "1" + e + "101\tAnn\t90\t\t77\t167" + e, prompts,
+		    said_line(said::math.empty_before, {"1", "101", "2"}), 1});
+		// Records over two lines each: an error in one leaves the one
+		// before it in the report.
+		rows.push_back({"records over two lines, an error in the second" + twin,
+		    "2" + e + "101 Ann" + e + "90 85 77" + e + "102 Ben" + e + "x 70 81" + e,
+		    prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+		    said_line(said::computer.found, {"2", "102", "\"x\""}), 1});
+		rows.push_back({"a count one too low, its last row a cell short" + twin,
+		    "2" + e + "101\tAnn\t90\t85\t77" + e + "102\tBen\t\t70\t81" + e + "103\tEve\t59\t60\t60" + e,
+		    prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+		    said_line(said::row_runs_on, {"2", "102", "3", "4"}), 1});
+		rows.push_back({"a class of one, an empty name cell" + twin,
+		    "1" + e + "101\t\t90\t85\t77" + e + "102\tBen\t60\t70\t81" + e, prompts,
+		    said_line(said::row_runs_on, {"1", "101", "2", "3"}), 1});
+		// The end of the input is no cell, and a roster short of its
+		// count says nothing of the record before the end.
+		rows.push_back({"records over two lines, a count too high, no last line end" + twin,
+		    "2" + e + "101 Ann" + e + "90 80 70",
+		    prompts + "101\tAnn\t90\t80\t70\t80.00\n",
+		    said_line(said::number.end, {"2"}), 1});
+		rows.push_back({"an empty cell on the record's second line names that line" + twin,
+		    "1" + e + "101\tAnn" + e + "90\t\t80\t70" + e, prompts,
+		    said_line(said::math.empty_before, {"1", "101", "3"}), 1});
+		rows.push_back({"tabs after the last mark and after the name are a sheet's" + twin,
+		    sheet(2, "102\tLi\t\t\t60\t70\t81\t\t\n", end),
+		    prompts + first + "102\tLi\t60\t70\t81\t70.33\n103\tWang\t59\t60\t60\t59.67\n",
+		    "", 0, "C.UTF-8"});
+	}
+	return rows;
+}
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(SheetRows, Mistakes,
+    testing::ValuesIn(rows_of_sheets()));
+
 #ifndef ROSTER_TARGET_WINDOWS
 // What the terminal's own character set takes as a control, which a
 // Windows console, written as characters, takes as none.
@@ -870,8 +957,24 @@ INSTANTIATE_TEST_SUITE_P(TerminalControls, Mistakes,
 const std::vector<e2e_case> past_the_count = {
     e2e_case{"a total column left in, with a count of 1", "1\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-	said_line(said::rest_after_count, {"1", "1", "\"252\""}), 0}};
+	said_line(said::rest_after_count, {"1", "1", "\"252\""}), 0},
+    e2e_case{"five students, with a count of 3", "3\r\n" + times(5, "101\tAnn\t90\t85\t77\r\n"),
+	prompts + times(3, "101\tAnn\t90\t85\t77\t84.00\n"),
+	said_line(said::same_number, {"2", "101", "1"}) + said_line(said::same_number, {"3", "101", "1"}) +
+	said_line(said::rest_after_count, {"3", "3", "\"101\""}), 0},
+    e2e_case{"a Ctrl-Z byte last of all, past the count, means nothing", worked_input + "\x1a", worked_report, "", 0},
+    e2e_case{"a Ctrl-Z byte glued to a record past the count", worked_input + "\x1a" "104 Liu 70 70 70\n", worked_report,
+	said_line(said::rest_after_count, {"3", "3", "\"\\x1a" "104\""}), 0},
+    e2e_case{"a Ctrl-Z byte last of all, at the end of a token past the count", worked_input + "x\x1a", worked_report,
+	said_line(said::rest_after_count, {"3", "3", "\"x\\x1a\""}), 0}};
 // clang-format on
+// A pipe's rest is named as a file's.
+class PastTheCountThroughPipes : public testing::TestWithParam<e2e_case> {};
+TEST_P(PastTheCountThroughPipes, IsNamed) { check_case(GetParam(), true); }
+#ifndef ROSTER_E2E_SAMPLE
+INSTANTIATE_TEST_SUITE_P(PastTheCount, PastTheCountThroughPipes,
+    testing::ValuesIn(past_the_count));
+#endif
 ROSTER_TABLE(PastTheCount, past_the_count);
 
 // Where no one encoding fits every name, each long name is cut in the
@@ -1212,9 +1315,9 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 	full.stdout_path = "/dev/full";
 	wiring closed;
 	closed.close_stdout = true;
-	// In a locale of characters of more than one byte, where the roster's
-	// encoding is asked for between the write that fails and the message,
-	// which once named what that asking left in errno.
+	// In a locale of characters of more than one byte, where the
+	// roster's encoding is asked for between the write that fails and
+	// the message, which once named what that asking left in errno.
 	wiring full_utf8 = full;
 	full_utf8.locale = "C.UTF-8";
 	const std::string no_space = said_line(said::write_error,
@@ -1326,8 +1429,8 @@ public:
 	pid_t pid() const { return pid_; }
 	std::string err() const { return err_.read(); }
 
-	// The exit status, once the program has ended; -1 if it goes on past
-	// the wait, and then it is killed.
+	// The exit status, once the program has ended; -1 if it goes on
+	// past the wait, and then it is killed.
 	int await_exit()
 	{
 		int status = 0;
@@ -1426,9 +1529,9 @@ public:
 	}
 
 	// Whether the program waits in a read of the terminal with nothing
-	// typed left to read: asleep in the read system call of its standard
-	// input, as the kernel shows it, which holds with the program under
-	// valgrind or an emulator too.
+	// typed left to read: asleep in the read system call of its
+	// standard input, as the kernel shows it, which holds with the
+	// program under valgrind or an emulator too.
 	bool waited_on(pid_t pid) const
 	{
 		int unread = 0;
@@ -1449,8 +1552,8 @@ public:
 		return in_read() && field == "S" && in_read();
 	}
 
-	// Closes the test's side, as when a terminal window closes: a read of
-	// the program's side then fails (EIO).
+	// Closes the test's side, as when a terminal window closes: a read
+	// of the program's side then fails (EIO).
 	void hang_up()
 	{
 		if (typing_ >= 0)
@@ -1515,16 +1618,20 @@ TEST(ProgramStreams, ATerminalThatFailsInsideATokenIsAReadError)
 #endif
 
 // From a pipe or a terminal, the program ends once its records are read,
-// whatever the writer does next: it reads nothing past them that it would
-// wait for.  A pipe's rest is left unread and unsaid; at a terminal, what
-// was already typed past them is taken and named.
+// whatever the writer does next: what was already written or typed past
+// them is taken and named, and nothing more is waited for than a moment.
 TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterStaysOpen)
 {
 	// The program reads from in, which the test writes at writer: the
 	// records alone, or with one more past the count.
 	const auto check = [](const char *from, int in, int writer,
 			       const std::string &named) {
-		for (const char *more : {"", "2 B 4 5 6\n"}) {
+		// Through a pipe, a Ctrl-Z byte with nothing after it yet is
+		// the old end; at a terminal it is the key that stops a
+		// program.
+		for (const char *more : {"", "2 B 4 5 6\n", "\x1a"}) {
+			if (*more == '\x1a' && std::strcmp(from, "a pipe") != 0)
+				continue;
 			temp_file out;
 			wiring w;
 			w.stdout_path = out.path();
@@ -1534,12 +1641,14 @@ TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterStaysOpen)
 			EXPECT_EQ(out.read(),
 			    as_written(prompts + "1\tA\t1\t2\t3\t2.00\n"))
 			    << from << more;
-			EXPECT_EQ(program.err(), *more != '\0' ? named : "")
+			EXPECT_EQ(program.err(),
+			    as_written(*more == '2' ? named : ""))
 			    << from << more;
 		}
 	};
 	const pipe_ends pipe = make_pipe();
-	check("a pipe", pipe.read, pipe.write, "");
+	check("a pipe", pipe.read, pipe.write,
+	    said_line(said::rest_after_count, {"1", "1", "\"2\""}));
 	close(pipe.read);
 	close(pipe.write);
 #ifndef ROSTER_TARGET_WINDOWS
@@ -1548,6 +1657,63 @@ TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterStaysOpen)
 	check("a terminal", tty.program_side(), tty.typing_side(),
 	    said_line(said::rest_after_count, {"1", "1", "\"2\""}));
 #endif
+}
+
+// A record over two lines, ended by a blank, from a writer that stays
+// open: whether a cell of it is left over on its line is looked for a
+// moment, and the record is read as it is.
+TEST(ProgramStreams, LooksForALeftOverCellOnlyAMoment)
+{
+	const pipe_ends pipe = make_pipe();
+	temp_file out;
+	wiring w;
+	w.stdout_path = out.path();
+	started program(w, pipe.read, -1);
+	write_all(pipe.write, "1\n1 A\n1 2 3 ");
+	EXPECT_EQ(program.await_exit(), 0);
+	EXPECT_EQ(out.read(), as_written(prompts + "1\tA\t1\t2\t3\t2.00\n"));
+	EXPECT_EQ(program.err(), "");
+	close(pipe.read);
+	close(pipe.write);
+}
+
+// A writer that never stops, as (cat class.txt; yes '') | roster: the look
+// past the records ends at its bound, and what it found first is named.
+TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterKeepsWriting)
+{
+	for (const char *more : {"\n", "x\n"}) {
+		const pipe_ends pipe = make_pipe();
+		temp_file out;
+		wiring w;
+		w.stdout_path = out.path();
+		started program(w, pipe.read, -1);
+		close(pipe.read);
+		const pid_t writer = fork();
+		ASSERT_GE(writer, 0);
+		if (writer == 0) {
+			// Until the program has gone: then a write fails,
+			// or SIGPIPE ends the writer.
+			const std::string line = "1\n1 A 1 2 3\n";
+			if (::write(pipe.write, line.data(), line.size()) < 0)
+				_exit(1);
+			while (
+			    ::write(pipe.write, more, std::strlen(more)) > 0) {
+			}
+			_exit(0);
+		}
+		close(pipe.write);
+		EXPECT_EQ(program.await_exit(), 0) << more;
+		EXPECT_EQ(out.read(),
+		    as_written(prompts + "1\tA\t1\t2\t3\t2.00\n"))
+		    << more;
+		EXPECT_EQ(program.err(),
+		    as_written(*more == 'x' ? said_line(said::rest_after_count,
+						  {"1", "1", "\"x\""}) :
+					      ""))
+		    << more;
+		kill(writer, SIGKILL);
+		waitpid(writer, nullptr, 0);
+	}
 }
 
 #ifndef ROSTER_TARGET_WINDOWS
@@ -1565,6 +1731,44 @@ read_now(int fd)
 		bytes.append(buf, static_cast<std::size_t>(got));
 	}
 	return bytes;
+}
+
+// Ctrl-D typed in the middle of a line ends the input there, with the
+// cursor after what was typed: a line feed on standard error comes before
+// the first message or report line, so that neither goes on from it.
+// Standard output is the report alone.
+TEST(ProgramStreams, CtrlDInTheMiddleOfATypedLineGluesNothingToIt)
+{
+	const struct {
+		const char *what;
+		std::string typed;
+		std::string out;
+		std::string err;
+		int status;
+	} cases[] = {
+	    {"after the last mark", "1\n101 Ann 90 85 77\x04\x04",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n", "\n", 0},
+	    {"inside a record", "2\n101 Ann 90 85 77\n102 Ben 60\x04\x04",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+		"\n" + said_line(said::math.end, {"2", "102"}), 1},
+	    {"at the start of a line", "2\n101 Ann 90 85 77\n\x04",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+		said_line(said::number.end, {"2"}), 1},
+	    {"after a count too high", "99\x04\x04", count_prompt,
+		"\n" + said_line(said::too_many, {"99", "50"}), 1},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.what);
+		terminal tty;
+		temp_file out;
+		wiring w;
+		w.stdout_path = out.path();
+		started program(w, tty.program_side(), -1);
+		write_all(tty.typing_side(), c.typed);
+		EXPECT_EQ(program.await_exit(), c.status);
+		EXPECT_EQ(out.read(), c.out);
+		EXPECT_EQ(program.err(), c.err);
+	}
 }
 
 // Lines pasted at a terminal in line mode, past the count or past the error

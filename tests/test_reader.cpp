@@ -2,11 +2,15 @@
 // fit, and what is said of the input on the way.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
 
+#include "computing.h"
 #include "input_output.h"
 #include "said_text.h"
 #include "stream.h"
@@ -286,31 +290,212 @@ TEST_F(RosterRead, SaysWhenAFileGoesOnPastTheCount)
 		    c.whole)
 		    << c.input;
 		const std::string before = e.text();
-		EXPECT_TRUE(check_rest(e.get())) << c.input;
+		EXPECT_TRUE(take_and_name_rest(e.get())) << c.input;
 		EXPECT_EQ(e.text(), before + c.warning) << c.input;
 	}
 }
 
-// Input that may wait for more is never read past the records but for the
-// white space that ends the last mark: there the program would wait for
-// what comes next.
-TEST_F(RosterRead, ReadsNothingPastTheRecordsOfInputThatWaits)
+// A pipe's rest is named as a file's is, as far as it comes at once: to
+// the end of its first token, and no further.  (A stream in memory never
+// waits; how long a real pipe is waited for, the end-to-end tests hold.)
+TEST_F(RosterRead, NamesWhatAPipeHoldsPastTheRecords)
 {
-	input_stream in("1 1 A 1 2 3 2 B 4 5 6");
+	input_stream in("1 1 A 1 2 3\n\n 2 B 4 5 6");
 	ASSERT_TRUE(
 	    read_roster(in.get(), out.get(), err.get(), s, input_source::pipe));
-	EXPECT_TRUE(check_rest(err.get()));
-	EXPECT_EQ(err.text(), "");
-	EXPECT_EQ(std::getc(in.get()), '2');
+	EXPECT_TRUE(take_and_name_rest(err.get()));
+	EXPECT_EQ(err.text(),
+	    said_line(said::rest_after_count, {"1", "1", "\"2\""}));
+	EXPECT_EQ(std::getc(in.get()), 'B');
 }
 
-TEST_F(RosterRead, AReadThatFailsPastTheRecordsOfAFileIsAReadError)
+// The look is bounded: past 4 KiB of white space, what follows is not
+// looked for.
+TEST_F(RosterRead, LooksNoFurtherThanAPipesFirstFourKibibytes)
 {
-	failing_stream in("1 1 A 1 2 3\n ");
-	ASSERT_TRUE(
-	    read_roster(in.get(), out.get(), err.get(), s, input_source::file));
-	EXPECT_FALSE(check_rest(err.get()));
-	EXPECT_EQ(err.text(), read_error);
+	for (const std::size_t blanks : {4000U, 5000U}) {
+		output_stream e;
+		input_stream in(
+		    "1 1 A 1 2 3\n" + std::string(blanks, '\n') + "x");
+		ASSERT_TRUE(read_roster(in.get(), out.get(), e.get(), s,
+		    input_source::pipe));
+		EXPECT_TRUE(take_and_name_rest(e.get()));
+		EXPECT_EQ(e.text(),
+		    blanks < 4096 ?
+			said_line(said::rest_after_count, {"1", "1", "\"x\""}) :
+			"")
+		    << blanks;
+	}
+}
+
+TEST_F(RosterRead, AReadThatFailsPastTheRecordsIsAReadError)
+{
+	for (const input_source from :
+	    {input_source::file, input_source::pipe}) {
+		output_stream e;
+		failing_stream in("1 1 A 1 2 3\n ");
+		ASSERT_TRUE(read_roster(in.get(), out.get(), e.get(), s, from));
+		EXPECT_FALSE(take_and_name_rest(e.get()));
+		EXPECT_EQ(e.text(), read_error);
+	}
+}
+
+// The free layouts of a roster, each read as the worked example is, to
+// the byte, and nothing said: white space of any kind between fields,
+// columns aligned with tabs after a name, rows padded with tabs, records
+// over two lines each, several on a line, the count on the first line.
+TEST_F(RosterRead, FreeLayoutsAreReadAsTheirRecordsAndSayNothing)
+{
+	const std::string report = "101\tAnn\t90\t85\t77\t84.00\n"
+				   "102\tBen\t60\t70\t81\t70.33\n"
+				   "103\tEve\t59\t60\t60\t59.67\n";
+	const struct {
+		const char *what;
+		std::string input;
+	} cases[] = {
+	    {"one record a line",
+		"3\n101 Ann 90 85 77\n102 Ben 60 70 81\n"
+		"103 Eve 59 60 60\n"},
+	    {"tabs and blanks mixed",
+		"3\n101\tAnn 90\t85 77\n102 Ben\t60 70\t81\n"
+		"103\tEve\t59\t60\t60\n"},
+	    {"columns aligned after the names",
+		"3\n101\tAnn\t\t90\t85\t77\n102\tBen\t\t60\t70\t81\n"
+		"103\tEve\t\t\t59\t60\t60\n"},
+	    {"a sheet's padding: the count row and every row end in tabs",
+		"3\t\t\t\t\r\n101\tAnn\t90\t85\t77\t\r\n"
+		"102\tBen\t60\t70\t81\t\t\r\n103\tEve\t59\t60\t60\t\r\n"},
+	    {"records over two lines each",
+		"3\n101 Ann\n90 85 77\n102 Ben\n60 70 81\n103 Eve\n59 60 60\n"},
+	    {"records over two lines, tabs before and after each break",
+		"3\r\n101\tAnn\t90\t\r\n\t85\t77\r\n102\tBen\t60\t\r\n"
+		"\t70\t81\r\n103\tEve\t59\t\r\n\t60\t60\r\n"},
+	    {"all on one line",
+		"3 101 Ann 90 85 77 102 Ben 60 70 81 103 Eve "
+		"59 60 60"},
+	    {"several records on a line, after rows",
+		"3\n101 Ann 90 85 77\n102 Ben 60 70 81 103 Eve 59 60 60\n"},
+	    {"the count on the first record's line",
+		"3 101 Ann 90 85 77\n102 Ben 60 70 81\n103 Eve 59 60 60\n"},
+	    {"blank lines anywhere, CR alone as a line end",
+		"\n\n3\r\r101 Ann 90 85 77\n\n\n102 Ben 60 70 81\r\n\r\n"
+		"103 Eve 59 60 60\n\n"},
+	    {"a byte order mark before the count",
+		"\xef\xbb\xbf"
+		"3\n101 Ann 90 85 77\n102 Ben 60 70 81\n103 Eve 59 60 60\n"},
+	    {"vertical tabs and form feeds",
+		"3\v101\fAnn 90 85 77\v102 Ben 60 70 81 103 Eve 59 60 60"},
+	};
+	for (const auto &c : cases) {
+		output_stream o;
+		output_stream e;
+		input_stream in(c.input);
+		EXPECT_TRUE(read_roster(in.get(), o.get(), e.get(), s,
+		    input_source::file))
+		    << c.what;
+		average(s);
+		write_report(o.get(), s);
+		EXPECT_EQ(o.text(), prompts + report) << c.what;
+		EXPECT_EQ(e.text(), "") << c.what;
+	}
+}
+
+// Random rosters in random free layouts: every separator the reader takes,
+// but two tabs with nothing but blanks between them between two marks,
+// which is a sheet's empty cell.  Each is read as its records are, and
+// nothing is said of it.
+TEST_F(RosterRead, RandomFreeLayoutsAreReadAsTheirRecordsAndSayNothing)
+{
+	// clang-format off
+	const char *const anywhere[] = {" ", "\t", "\n", "\r\n", "\r", "  ",
+	    " \t", "\t ", "\t\t", "\t \t", "\n\n", "\r\n\t", "\t\r\n",
+	    "\v", "\f", "\t\n\t"};
+	const char *const between_marks[] = {" ", "\t", "\n", "\r\n", "\r",
+	    "  ", " \t", "\t ", "\n\n", "\r\n\t", "\t\r\n", "\v", "\f",
+	    "\t\n\t", "\t\r\n\t"};
+	const char *const names[] = {"Ann", "007", "Li", "ABCDEFGHI",
+	    "\xe5\xbc\xa0\xe4\xb8\x89", "Eve-Marie", "x"};
+	// clang-format on
+	std::mt19937 random(20261213);
+	const auto pick = [&random](const auto &list) {
+		return list[std::uniform_int_distribution<std::size_t>(0,
+		    std::size(list) - 1)(random)];
+	};
+	std::uniform_int_distribution<int> number(-999, 99999);
+	std::uniform_int_distribution<int> mark(-5, 105);
+	std::uniform_int_distribution<int> count(0, 12);
+	for (int roster = 0; roster < 500; ++roster) {
+		const int n = count(random);
+		std::string input = std::to_string(n);
+		std::string report;
+		for (int i = 0; i < n; ++i) {
+			const int num = number(random);
+			const std::string name = pick(names);
+			const int marks[] = {mark(random), mark(random),
+			    mark(random)};
+			input += pick(anywhere) + std::to_string(num) +
+			    pick(anywhere) + name + pick(anywhere) +
+			    std::to_string(marks[0]) + pick(between_marks) +
+			    std::to_string(marks[1]) + pick(between_marks) +
+			    std::to_string(marks[2]);
+			char line[128];
+			std::snprintf(line, sizeof line,
+			    "%d\t%s\t%d\t%d\t%d\t%.2f\n", num, name.c_str(),
+			    marks[0], marks[1], marks[2],
+			    (marks[0] + marks[1] + marks[2]) / 3.0);
+			report += line;
+		}
+		input += pick(anywhere);
+		output_stream o;
+		output_stream e;
+		input_stream in(input);
+		ASSERT_TRUE(read_roster(in.get(), o.get(), e.get(), s,
+		    input_source::file))
+		    << input;
+		average(s);
+		write_report(o.get(), s);
+		EXPECT_EQ(o.text(), prompts + report) << input;
+		// No warning but of a number given twice, which a random
+		// roster may give.
+		std::istringstream said(e.text());
+		for (std::string line; std::getline(said, line);)
+			EXPECT_NE(line.find("has the same number"),
+			    std::string::npos)
+			    << input << line;
+	}
+}
+
+// Rows of a sheet, as the reader says of them: an empty cell among the
+// marks by its line, and a row a cell short, with the line whose first
+// cell it took, before the error it brings about or after the count.
+TEST_F(RosterRead, NamesTheRowOfAnEmptyCellOrOfACellMissing)
+{
+	const struct {
+		const char *what;
+		std::string input;
+		int count;
+		std::string said;
+	} cases[] = {
+	    {"an empty math cell", "2\r\n1\tA\t1\t2\t3\r\n2\tB\t4\t\t6\r\n", 1,
+		said_line(said::math.empty_before, {"2", "2", "3"})},
+	    {"an empty computer cell", "2\n1\tA\t\t2\t3\n2\tB\t4\t5\t6\n", 0,
+		said_line(said::row_runs_on, {"1", "1", "2", "3"}) +
+		    said_line(said::number.found, {"2", "\"B\""})},
+	    {"a count too low, its last row short",
+		"1\n1\tA\t1\t2\n2\tB\t4\t5\t6\n", 0,
+		said_line(said::row_runs_on, {"1", "1", "2", "3"})},
+	};
+	for (const auto &c : cases) {
+		output_stream e;
+		input_stream in(c.input);
+		EXPECT_FALSE(read_roster(in.get(), out.get(), e.get(), s,
+		    input_source::file))
+		    << c.what;
+		EXPECT_EQ(Count, c.count) << c.what;
+		EXPECT_EQ(e.text(), c.said) << c.what;
+		EXPECT_TRUE(take_and_name_rest(e.get())) << c.what;
+		EXPECT_EQ(e.text(), c.said) << c.what << ": no rest named";
+	}
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(FlushOutputDeathTest, ReportsAWriteThatFailedBeforeTheFlush)
 			std::setvbuf(stdout, nullptr, _IONBF, 0) != 0)
 			    std::_Exit(2);
 		    std::fputs("x\n", stdout);
-		    std::exit(flush_output() ? 0 : 1);
+		    std::exit(flush_output_or_say_why() ? 0 : 1);
 	    },
 	    testing::ExitedWithCode(1),
 	    testing::Eq(

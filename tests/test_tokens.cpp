@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "stream.h"
 #include "tokens.h"
@@ -193,9 +194,12 @@ TEST(FirstToken, OfBytesAlreadyRead)
 	    {" \r\n\t", false, ""},
 	};
 	for (const auto &c : cases) {
+		// On the heap and no longer than the bytes, so that a read
+		// past their end is one the address sanitizer sees (a
+		// string's own NUL and room would hide it).
+		const std::vector<char> bytes(c.bytes.begin(), c.bytes.end());
 		token t{};
-		EXPECT_EQ(first_token(c.bytes.data(), c.bytes.size(), &t),
-		    c.found)
+		EXPECT_EQ(first_token(bytes.data(), bytes.size(), &t), c.found)
 		    << c.bytes;
 		EXPECT_EQ(shown(t), c.seen);
 	}
@@ -302,5 +306,47 @@ INSTANTIATE_TEST_SUITE_P(Scans, ScanFault, testing::Values(
     fault_case{"a name: inside it", "Ann", true},
     fault_case{"a name: inside one longer than any view", std::string(40, 'n'), true}));
 // clang-format on
+
+// Lines as Notepad counts them: a CR LF, an LF and a CR alone each end
+// one; each token's line is the one it starts on.  And whether the input
+// ended in the middle of a line, and whether the white space before a
+// token held two tabs with nothing but blanks between them.
+TEST(Lines, AreCountedAsNotepadCountsThem)
+{
+	const struct {
+		std::string input;
+		std::vector<int> lines; // of each token
+		bool ended_mid_line;
+		std::vector<bool> empty_cells; // before each token
+	} cases[] = {
+	    {"a b\nc", {1, 1, 2}, true, {false, false, false}},
+	    {"a\r\nb\r\n", {1, 2}, false, {false, false}},
+	    {"a\rb\r\rc", {1, 2, 4}, true, {false, false, false}},
+	    {"a\n\rb", {1, 3}, true, {false, false}},
+	    {"a\r \nb", {1, 3}, true, {false, false}},
+	    {"\n\na", {3}, true, {false}},
+	    {"a \t", {1}, true, {false}},
+	    {"a\t\tb\t \tc\t\n\td\t e", {1, 1, 1, 2, 2}, true,
+		{false, true, true, false, false}},
+	    {"a\t\t\r\n", {1}, false, {false}},
+	    {"a\r", {1}, false, {false}},
+	};
+	for (const auto &c : cases) {
+		input_stream in(c.input);
+		token_input input{in.get()};
+		std::vector<int> lines;
+		std::vector<bool> empty;
+		for (;;) {
+			token t{};
+			if (scan_token(&input, &t) != scan_status::ok)
+				break;
+			lines.push_back(t.line);
+			empty.push_back(input.empty_cell);
+		}
+		EXPECT_EQ(lines, c.lines) << c.input;
+		EXPECT_EQ(input.ended_mid_line, c.ended_mid_line) << c.input;
+		EXPECT_EQ(empty, c.empty_cells) << c.input;
+	}
+}
 
 } // namespace

@@ -1,5 +1,10 @@
-// Text on Unix-like systems: the user's character set is the locale's,
-// and a line goes to its stream as the bytes it is.
+// Text on Linux with the GNU C library: the user's character set is the
+// locale's, and a line goes to its stream as the bytes it is.  What it
+// takes of glibc beyond POSIX: a FILE's read pointers and descriptor
+// (_IO_read_ptr, _IO_read_end, _fileno), to see what stdio already holds;
+// the unlocked stream functions; the terminal ioctls TCGETS and FIONREAD;
+// and wide characters that are code points (__STDC_ISO_10646__).  The
+// build refuses any other system (CMakeLists.txt).
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -19,6 +24,7 @@ namespace {
 // the locale's answer.  (Plain values, not statics in functions, whose
 // guards would load the C++ runtime library.)
 struct run_facts {
+	bool locale_loaded = false;
 	std::optional<input_source> input;
 	std::optional<system_charset> system;
 };
@@ -42,8 +48,7 @@ input_now()
 system_charset
 system_now()
 {
-	// LC_NUMERIC is left alone, so the report keeps its full stop.
-	std::setlocale(LC_CTYPE, "");
+	load_locale();
 	// A locale of one byte a character (C, POSIX, Latin-1) is as often
 	// no choice at all, as where no locale is set: it cannot say what a
 	// roster in UTF-8 or GB18030 is.
@@ -86,6 +91,14 @@ line_arrives()
 
 } // namespace
 
+void
+load_locale()
+{
+	if (!facts.locale_loaded)
+		std::setlocale(LC_CTYPE, "");
+	facts.locale_loaded = true;
+}
+
 input_source
 standard_input()
 {
@@ -100,6 +113,21 @@ system_says()
 	if (!facts.system)
 		facts.system = system_now();
 	return *facts.system;
+}
+
+bool
+byte_arrives(std::FILE *in, int *budget_ms)
+{
+	if (in->_IO_read_ptr < in->_IO_read_end || in->_fileno < 0)
+		return true;
+	pollfd ready{in->_fileno, POLLIN, 0};
+	constexpr int step_ms = 10;
+	while (*budget_ms > 0) {
+		*budget_ms -= step_ms;
+		if (poll(&ready, 1, step_ms) > 0)
+			return true;
+	}
+	return false;
 }
 
 std::size_t
@@ -137,26 +165,14 @@ write_line(std::FILE *stream, const text_line &l)
 		remember_write_error(stream, errno);
 }
 
-int
-flush_lines(std::FILE *stream)
-{
-	return flush_stream(stream);
-}
-
 bool
 starts_control(const char *b, std::size_t len)
 {
-	static_cast<void>(system_says()); // the locale, set
+	load_locale();
 	// The C library's wide characters are code points (glibc's, and
 	// every one with __STDC_ISO_10646__).
 	std::mbstate_t state{};
 	wchar_t wide = 0;
 	const std::size_t n = std::mbrtowc(&wide, b, len, &state);
 	return n <= len && is_c1(wide); // a NUL (n 0) is no C1
-}
-
-void
-keep_own_window()
-{
-	// A terminal outlives the programs run in it.
 }

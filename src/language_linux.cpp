@@ -1,6 +1,6 @@
-// The teacher's language on Unix-like systems: gettext's, from the locale's
-// variables as it takes them (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), in the
-// character set of LC_CTYPE, from the catalog installed with the program.
+// The teacher's language on Linux: gettext's, from the locale's variables
+// as it takes them (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), in the character
+// set of LC_CTYPE, from the catalog installed with the program.
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -21,7 +21,7 @@ constexpr char from_program[] = ROSTER_LOCALE_FROM_PROGRAM;
 
 // A plain flag, not a static in a function, whose guard would load the C++
 // runtime library.
-bool catalog_bound = false;
+bool language_loaded = false;
 
 void
 bind_catalog()
@@ -39,27 +39,28 @@ bind_catalog()
 	static_cast<void>(bindtextdomain(domain, path));
 }
 
+// The language of the messages and of the system's words (LC_MESSAGES),
+// with the program's catalog, once, at the first message.  A character
+// set of one byte a character (C, Latin-1) holds no Chinese: gettext
+// would turn every character it lacks into "?".  There the words stay
+// English, and the system's too.
+void
+load_language()
+{
+	load_locale();
+	if (!language_loaded && MB_CUR_MAX > 1) {
+		std::setlocale(LC_MESSAGES, "");
+		bind_catalog();
+	}
+	language_loaded = true;
+}
+
 } // namespace
 
-message_words
-in_her_language(const char *english)
+void
+add_in_her_language(text_line *l, const char *english)
 {
-	if (!catalog_bound) {
-		// The words come in LC_CTYPE's character set, which the
-		// roster's encoding asks for too: set there, once.  The
-		// language is LC_MESSAGES's, and so are strerror's words.
-		// LC_NUMERIC is left alone, and with it the report's full
-		// stop.
-		static_cast<void>(system_says());
-		// A character set of one byte a character (C, Latin-1)
-		// holds no Chinese: gettext would turn every character it
-		// lacks into "?".  There the words stay English, and the
-		// system's too.
-		if (MB_CUR_MAX > 1) {
-			static_cast<void>(std::setlocale(LC_MESSAGES, ""));
-			bind_catalog();
-		}
-		catalog_bound = true;
-	}
-	return {dgettext(domain, english), charset{charset::kind::locale}};
+	load_language();
+	l->in = charset{charset::kind::locale};
+	add(l, dgettext(domain, english));
 }
