@@ -1733,49 +1733,14 @@ read_now(int fd)
 	return bytes;
 }
 
-// Ctrl-D typed in the middle of a line ends the input there, with the
-// cursor after what was typed: a line feed on standard error comes before
-// the first message or report line, so that neither goes on from it.
-// Standard output is the report alone.
-TEST(ProgramStreams, CtrlDInTheMiddleOfATypedLineGluesNothingToIt)
-{
-	const struct {
-		const char *what;
-		std::string typed;
-		std::string out;
-		std::string err;
-		int status;
-	} cases[] = {
-	    {"after the last mark", "1\n101 Ann 90 85 77\x04\x04",
-		prompts + "101\tAnn\t90\t85\t77\t84.00\n", "\n", 0},
-	    {"inside a record", "2\n101 Ann 90 85 77\n102 Ben 60\x04\x04",
-		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-		"\n" + said_line(said::math.end, {"2", "102"}), 1},
-	    {"at the start of a line", "2\n101 Ann 90 85 77\n\x04",
-		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-		said_line(said::number.end, {"2"}), 1},
-	    {"after a count too high", "99\x04\x04", count_prompt,
-		"\n" + said_line(said::too_many, {"99", "50"}), 1},
-	};
-	for (const auto &c : cases) {
-		SCOPED_TRACE(c.what);
-		terminal tty;
-		temp_file out;
-		wiring w;
-		w.stdout_path = out.path();
-		started program(w, tty.program_side(), -1);
-		write_all(tty.typing_side(), c.typed);
-		EXPECT_EQ(program.await_exit(), c.status);
-		EXPECT_EQ(out.read(), c.out);
-		EXPECT_EQ(program.err(), c.err);
-	}
-}
-
 // Lines pasted at a terminal in line mode, past the count or past the error
 // that stops the roster, are taken and named, so that none reaches the
 // shell once the program ends: the shell's next read is what is typed
 // next.  White space alone says nothing; a line not yet ended is the
-// terminal's, never waited for, and left as it is.
+// terminal's, never waited for, and left as it is.  Ctrl-D typed in the
+// middle of a line ends the input there, with the cursor after what was
+// typed: a line feed on standard error comes before the first message or
+// report line, so that neither goes on from it.
 TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
 {
 	const struct {
@@ -1817,6 +1782,20 @@ TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
 		"1\n101 Ann 90 85 77\n" + times(400, "102 Ben 60 70 81\n"),
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
 		said_line(said::rest_after_count, {"1", "1", "\"102\""}), 0,
+		"echo next\n"},
+	    {"Ctrl-D after the last mark", "1\n101 Ann 90 85 77\x04\x04",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n", "\n", 0,
+		"echo next\n"},
+	    {"Ctrl-D inside a record",
+		"2\n101 Ann 90 85 77\n102 Ben 60\x04\x04",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+		"\n" + said_line(said::math.end, {"2", "102"}), 1,
+		"echo next\n"},
+	    {"Ctrl-D at the start of a line", "2\n101 Ann 90 85 77\n\x04",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+		said_line(said::number.end, {"2"}), 1, "echo next\n"},
+	    {"Ctrl-D after a count too high", "99\x04\x04", count_prompt,
+		"\n" + said_line(said::too_many, {"99", "50"}), 1,
 		"echo next\n"},
 	};
 	for (const auto &c : cases) {
