@@ -337,6 +337,10 @@ read_start(std::FILE *err)
 	return false;
 }
 
+// How long the reader looks past the records at what a pipe gives: a
+// writer that sends its rest sends it well within the moment.
+constexpr int look_ms = 100;
+
 // Whether the last of n records, read whole, was a row a cell short: it
 // ran on over a line break, and a token follows it on the line it ended
 // on, the cell it left (a count one too low, a row of totals after it).
@@ -352,7 +356,7 @@ last_in_doubt(int n)
 		return false;
 	// Past the blanks and tabs after the last mark, whose first ended
 	// it; the byte after them is left for what follows.
-	int budget_ms = 100;
+	int budget_ms = look_ms;
 	std::FILE *in = now.input.in;
 	int c = now.input.last;
 	bool read = false;
@@ -463,13 +467,12 @@ take_and_name_typed_ahead(std::FILE *err)
 // (byte_arrives): to the end of the first token, at most room of them.
 // A Ctrl-Z byte last of all is the end, as in a file, but at a token's
 // end, where a file's keeps it; so is one after which nothing comes at
-// once.  Returns how many
-// it kept, or invalid on a read error, which errno says.
+// once.  Returns how many it kept, or invalid on a read error, which
+// errno says.
 std::size_t
 take_piped_ahead(char *out, std::size_t room)
 {
-	// A moment: a writer that sends its rest sends it well within.
-	int budget_ms = 100;
+	int budget_ms = look_ms;
 	std::FILE *in = now.input.in;
 	std::size_t kept = 0;
 	bool in_token = false;
