@@ -344,9 +344,33 @@ const std::string worked_report = prompts +
     "102\tBen\t60\t70\t81\t70.33\n"
     "103\tEve\t59\t60\t60\t59.67\n";
 
+// A roster's bytes.  Every process of the suite builds the tables, and
+// gtest copies each case several times as it registers them: a run of
+// megabytes is therefore only described here and made when its test runs.
+struct roster_text {
+	std::string head;
+	std::size_t run_length = 0;
+	char run_byte = 0;
+	std::string tail;
+
+	roster_text(std::string text) : head(std::move(text)) {}
+	roster_text(const char *text) : head(text) {}
+	roster_text(std::string before, std::size_t length, char byte,
+	    std::string after)
+	    : head(std::move(before)), run_length(length), run_byte(byte),
+	      tail(std::move(after))
+	{
+	}
+
+	std::string bytes() const
+	{
+		return head + std::string(run_length, run_byte) + tail;
+	}
+};
+
 struct e2e_case {
 	std::string what;
-	std::string input;
+	roster_text input;
 	std::string out;
 	std::string err;
 	int status;
@@ -425,7 +449,8 @@ check_case(const e2e_case &c, bool pipes)
 	if (converters_missing() && needs_converters(w.locale))
 		GTEST_SKIP()
 		    << "the C library given has no converter for " << w.locale;
-	const outcome o = pipes ? run(c.input, w) : run_with_files(c.input, w);
+	const std::string input = c.input.bytes();
+	const outcome o = pipes ? run(input, w) : run_with_files(input, w);
 	EXPECT_EQ(o.out, as_written(c.out));
 	EXPECT_EQ(o.err, as_written(c.err));
 	EXPECT_EQ(o.status, c.status);
@@ -505,7 +530,7 @@ const std::vector<e2e_case> well_formed = {
     // Once read as 3, and ".5" named as input past the count.
     e2e_case{"a half mark as the last mark is an error", "1\n1 A 1 2 3.5\n", prompts,
 	said_line(said::english.not_whole, {"1", "1", "\"3.5\""}), 1},
-    e2e_case{"a valid number longer than any buffer", "1\n" + std::string(1 << 20, '0') + "7 A 1 2 3\n", prompts + "7\tA\t1\t2\t3\t2.00\n", "", 0}};
+    e2e_case{"a valid number longer than any buffer", {"1\n", 1 << 20, '0', "7 A 1 2 3\n"}, prompts + "7\tA\t1\t2\t3\t2.00\n", "", 0}};
 // clang-format on
 ROSTER_TABLE(WellFormed, well_formed);
 
@@ -544,7 +569,7 @@ const std::vector<e2e_case> bad_record = {
 	said_line(said::computer.out_of_range, {"1", "1", "\"2147483648\""}), 1},
     e2e_case{"a student number below 32 bits", "2\n1 A 1 1 1\n-2147483649 B 1 1 1\n", prompts + "1\tA\t1\t1\t1\t1.00\n",
 	said_line(said::number.out_of_range, {"2", "\"-2147483649\""}), 1},
-    e2e_case{"a huge number is shown cut short", "1\n1 A 1 " + std::string(1 << 20, '9') + " 1\n", prompts,
+    e2e_case{"a huge number is shown cut short", {"1\n1 A 1 ", 1 << 20, '9', " 1\n"}, prompts,
 	said_line(said::math.out_of_range, {"1", "1", "\"" + std::string(32, '9') + "\"..."}), 1},
     e2e_case{"control bytes are escaped", "1\n1 A 1 \x01\x1b[2J\x1f\x7f\"\\ 1\n", prompts,
 	said_line(said::math.found, {"1", "1", "\"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\""}), 1}};
@@ -577,7 +602,7 @@ const std::vector<e2e_case> long_name = {
 	prompts + "1\tChristoph\t90\t80\t70\t80.00\n2\tBo\t1\t2\t3\t2.00\n",
 	christophe_cut, 0},
     cut_name("a GBK character is never split", "C", gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name),
-    e2e_case{"a huge name is streamed past", "1\n1 " + std::string(1 << 22, 'n') + " 1 2 3\n",
+    e2e_case{"a huge name is streamed past", {"1\n1 ", 1 << 22, 'n', " 1 2 3\n"},
 	prompts + "1\tnnnnnnnnn\t1\t2\t3\t2.00\n",
 	said_line(said::long_name, {"1", "1", "\"" + std::string(32, 'n') + "\"...", "9", "\"nnnnnnnnn\""}), 0},
     // The names decide once the roster stops: the third, read before its
@@ -1070,7 +1095,7 @@ ROSTER_TABLE(ByteOrderMark, byte_order_mark);
 e2e_case
 marked(e2e_case c)
 {
-	c.input = utf8_mark + c.input;
+	c.input.head = utf8_mark + c.input.head;
 	return c;
 }
 
