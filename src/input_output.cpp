@@ -76,29 +76,24 @@ roster_reading now;
 // reading afresh clears only what it must.
 name_to_check waiting_names[Maxsize];
 
-// A token of the input quoted, in the encoding of the roster's text.
+// Bytes of the input quoted, in the encoding of the roster's text.
 text_line
-quoted(const token &t)
+quoted(const char *b, std::size_t len, bool more)
 {
-	std::size_t len = t.len;
-	if (t.more)
-		len = roster_cut(&now.text, t.bytes, t.len, sizeof t.bytes,
-		    true);
 	text_line l;
-	add_quoted(&l, t.bytes, len, t.more,
-	    text_charset(&now.text, t.bytes, len, t.more));
+	add_quoted(&l, b, len, more, text_charset(&now.text, b, len, more));
 	return l;
 }
 
-// A name as the report keeps it, quoted.
+// A token quoted: its start, cut where a character ends if there is more.
 text_line
-quoted(const char *name)
+quoted(const token &t)
 {
-	const std::size_t len = std::strlen(name);
-	text_line l;
-	add_quoted(&l, name, len, false,
-	    text_charset(&now.text, name, len, false));
-	return l;
+	return quoted(t.bytes,
+	    t.more ?
+		roster_cut(&now.text, t.bytes, t.len, sizeof t.bytes, true) :
+		t.len,
+	    t.more);
 }
 
 // Stores a name's token in its field, cut to fit in the roster's encoding;
@@ -154,7 +149,8 @@ cut_and_warn_of_names(std::FILE *err, student *s, int end, bool stopped)
 			    message(said::long_name,
 				{n.record + 1, rec.num, quoted(n.seen),
 				    static_cast<int>(sizeof rec.name) - 1,
-				    quoted(rec.name)}));
+				    quoted(rec.name, std::strlen(rec.name),
+					false)}));
 		}
 		say_unseen(err, s, n.record, n.seen);
 	}

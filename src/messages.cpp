@@ -26,20 +26,33 @@ utf8_code_point(const char *b, std::size_t n)
 	return cp;
 }
 
-// GB18030's characters of four bytes run in order through the code points
-// they stand for, in ranges; these are the ranges of the characters that
-// messages must not pass on as they are: C1 controls and the characters
-// that show as nothing or as a blank.
-struct gb18030_run {
+// The characters that show as nothing or as a blank, which the teacher
+// could not find by looking (but the ideographic space, a1 a1 in
+// GB18030), in runs of code points; each with the place of its first
+// among GB18030's characters of four bytes, which run in code point order
+// from 81 30 81 30 (U+10000 at 189000).  C1 controls lead the first run.
+struct unseen_run {
 	long code_point;
-	long index; // of the first one's four bytes, counted from 81 30 81 30
+	long gb18030_place;
 	long count;
 };
-constexpr gb18030_run unseen_runs[] = {{0x80, 0, 33}, {0xad, 42, 1},
+constexpr unseen_run unseen_runs[] = {{0x80, 0, 33}, {0xad, 42, 1},
     {0x34f, 675, 1}, {0x61c, 1278, 1}, {0x115f, 4161, 2}, {0x17b4, 5782, 2},
     {0x180e, 5872, 1}, {0x2000, 7906, 16}, {0x2028, 7935, 8},
     {0x205f, 7985, 17}, {0x3164, 11794, 1}, {0xfe00, 39060, 16},
-    {0xfeff, 39263, 1}, {0xffa0, 39330, 1}};
+    {0xfeff, 39263, 1}, {0xffa0, 39330, 1}, {0xe0001, 1040969, 1},
+    {0xe0020, 1041000, 96}};
+
+// The run whose field holds value, or nullptr.
+const unseen_run *
+unseen_run_of(long value, long unseen_run::*field)
+{
+	const unseen_run *run = std::find_if(std::begin(unseen_runs),
+	    std::end(unseen_runs), [value, field](const unseen_run &r) {
+		    return value >= r.*field && value < r.*field + r.count;
+	    });
+	return run != std::end(unseen_runs) ? run : nullptr;
+}
 
 // The code point of a GB18030 character, where it is one of those above
 // or the ideographic space (a1 a1); no_code_point for any other.
@@ -53,15 +66,12 @@ gb18030_code_point(const char *b, std::size_t n)
 		return byte(0) == 0xa1 && byte(1) == 0xa1 ? 0x3000 :
 							    no_code_point;
 	// Else four bytes: a character past ASCII has two or four.
-	const long index = (byte(0) - 0x81) * 12600 + (byte(1) - 0x30) * 1260 +
+	const long place = (byte(0) - 0x81) * 12600 + (byte(1) - 0x30) * 1260 +
 	    (byte(2) - 0x81) * 10 + (byte(3) - 0x30);
-	const gb18030_run *run = std::find_if(std::begin(unseen_runs),
-	    std::end(unseen_runs), [index](const gb18030_run &r) {
-		    return index >= r.index && index < r.index + r.count;
-	    });
-	return run != std::end(unseen_runs) ?
-	    run->code_point + index - run->index :
-	    no_code_point;
+	const unseen_run *run = unseen_run_of(place,
+	    &unseen_run::gb18030_place);
+	return run != nullptr ? run->code_point + place - run->gb18030_place :
+				no_code_point;
 }
 
 // The code point of the character b[0..n) of cs, where it can be known.
@@ -92,19 +102,12 @@ code_point(const charset &cs, const char *b, std::size_t n)
 	return no_code_point;
 }
 
-// A character that shows as nothing or as a blank, which the teacher
-// could not find in her roster by looking.
+// A character that shows as nothing or as a blank (or a C1 control).
 bool
 is_unseen(long cp)
 {
-	if (cp == 0xa0 || cp == 0xad || cp == 0x34f || cp == 0x61c ||
-	    cp == 0x115f || cp == 0x1160 || cp == 0x17b4 || cp == 0x17b5 ||
-	    cp == 0x180e || cp == 0x3000 || cp == 0x3164 || cp == 0xfeff ||
-	    cp == 0xffa0)
-		return true;
-	return (cp >= 0x2000 && cp <= 0x200f) ||
-	    (cp >= 0x2028 && cp <= 0x202f) || (cp >= 0x205f && cp <= 0x206f) ||
-	    (cp >= 0xfe00 && cp <= 0xfe0f);
+	return cp == 0x3000 ||
+	    unseen_run_of(cp, &unseen_run::code_point) != nullptr;
 }
 
 // Adds value in hexadecimal, at least digits of them, the ones past 9
@@ -292,6 +295,6 @@ shows_unseen(const char *b, std::size_t len, bool more, const charset &cs)
 				static_cast<unsigned char>(*at));
 		    const long cp = n > 1 ? code_point(walk, at, n) :
 					    no_code_point;
-		    return is_unseen(cp) || is_c1(cp);
+		    return is_unseen(cp);
 	    });
 }
