@@ -232,8 +232,9 @@ check_messages(const char *err, std::size_t len, bool *row_in_doubt)
 			check(!failed, "unread input named after an error");
 			past_count = true;
 		} else if (which == said::long_name) {
-			// The name's place, its number, the name, its limit.
-			check(values[3] == "9",
+			// The name's place, its number, its line, the name,
+			// its limit.
+			check(values[4] == "9",
 			    "a name said to be cut at other than 9 bytes");
 		} else if (which != said::same_number &&
 		    which != said::hidden) {

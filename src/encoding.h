@@ -23,6 +23,12 @@ is_digit(int c)
 	return c >= '0' && c <= '9';
 }
 
+inline bool
+is_ascii_letter(int c)
+{
+	return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 // Ctrl-Z, which old Windows programs put at the end of a text file and
 // which a Windows console takes as the end of what is typed.
 inline constexpr int end_of_file_mark = 0x1a;

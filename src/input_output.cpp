@@ -1,12 +1,14 @@
 // The dialogue: prompts, records, report, and what is said of the input.
 #include "input_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
 #include "messages.h"
 #include "roster_encoding.h"
+#include "rows.h"
 #include "said.h"
 #include "tokens.h"
 
@@ -27,13 +29,6 @@ const field name_field{&said::name, false};
 const field computer_field{&said::computer, true};
 const field math_field{&said::math, true};
 const field english_field{&said::english, true};
-
-// The lines a record was read from: that of its student number, and that
-// of its last token so far.
-struct record_lines {
-	int first = 0;
-	int last = 0;
-};
 
 // A name that a warning may be due for: one too long for its field,
 // whose cut waits until the roster decides its encoding, or one with a
@@ -57,6 +52,8 @@ struct roster_reading {
 	// The count as read, which the warning about input left unread
 	// names; Count is the records read whole.
 	int count_asked = 0;
+	int count_line = 0;
+	bool name_glued = false; // to the student number being read
 	// The lines of the record being read, and of the one before it.
 	record_lines record;
 	record_lines before;
@@ -71,29 +68,50 @@ struct roster_reading {
 	} failure{};
 };
 roster_reading now;
-// Room for the names to check, one a record: scratch, not state (only the
-// first now.waiting_count are ever read), so that making a roster's
+// Room for the names to check, one a record, and for the line of each
+// record: scratch, not state (only the first now.waiting_count names and
+// the lines of the records read are ever read), so that making a roster's
 // reading afresh clears only what it must.
 name_to_check waiting_names[Maxsize];
+int record_line[Maxsize];
 
-// Bytes of the input quoted, in the encoding of the roster's text.
-text_line
+// Bytes of the input to quote, in the encoding of the roster's text.
+quote
 quoted(const char *b, std::size_t len, bool more)
 {
-	text_line l;
-	add_quoted(&l, b, len, more, text_charset(&now.text, b, len, more));
-	return l;
+	return {b, len, more, text_charset(&now.text, b, len, more)};
 }
 
-// A token quoted: its start, cut where a character ends if there is more.
-text_line
+// How much of a token a message shows: its start, cut where a character
+// ends if there is more.
+std::size_t
+shown_length(const token &t)
+{
+	return t.more ?
+	    roster_cut(&now.text, t.bytes, t.len, sizeof t.bytes, true) :
+	    t.len;
+}
+
+quote
 quoted(const token &t)
 {
-	return quoted(t.bytes,
-	    t.more ?
-		roster_cut(&now.text, t.bytes, t.len, sizeof t.bytes, true) :
-		t.len,
-	    t.more);
+	return quoted(t.bytes, shown_length(t), t.more);
+}
+
+// A name as the report keeps it, to quote.
+quote
+quoted_name(const char *name)
+{
+	return quoted(name, std::strlen(name), false);
+}
+
+// What an input method in full-width mode typed into a token.
+full_width
+full_width_in(const token &t)
+{
+	const std::size_t len = shown_length(t);
+	return find_full_width(t.bytes, len, t.more,
+	    text_charset(&now.text, t.bytes, len, t.more));
 }
 
 // Stores a name's token in its field, cut to fit in the roster's encoding;
@@ -125,7 +143,9 @@ say_unseen(std::FILE *err, const student *s, int i, const token &seen)
 	    seen.more);
 	if (!shows_unseen(seen.bytes, seen.len, seen.more, cs))
 		return;
-	write_line(err, message(said::hidden, {i + 1, s[i].num, quoted(seen)}));
+	write_line(err,
+	    message(said::hidden,
+		{i + 1, s[i].num, record_line[i], quoted(seen)}));
 }
 
 // Cuts the long names of the records before end, in the encoding the
@@ -147,10 +167,10 @@ cut_and_warn_of_names(std::FILE *err, student *s, int end, bool stopped)
 			store_name(s[n.record].name, n.seen);
 			write_line(err,
 			    message(said::long_name,
-				{n.record + 1, rec.num, quoted(n.seen),
+				{n.record + 1, rec.num, record_line[n.record],
+				    quoted(n.seen),
 				    static_cast<int>(sizeof rec.name) - 1,
-				    quoted(rec.name, std::strlen(rec.name),
-					false)}));
+				    quoted_name(rec.name)}));
 		}
 		say_unseen(err, s, n.record, n.seen);
 	}
@@ -176,7 +196,8 @@ warn_repeated_numbers(std::FILE *err, const student *s, int n)
 		if (i == j)
 			continue;
 		write_line(err,
-		    message(said::same_number, {j + 1, s[j].num, i + 1}));
+		    message(said::same_number,
+			{j + 1, s[j].num, record_line[j], i + 1}));
 	}
 }
 
@@ -204,13 +225,115 @@ failure_words(const said::field_words &w, scan_status status)
 		return w.out_of_range;
 	case scan_status::empty_cell:
 		return w.empty_before;
+	case scan_status::took_mark:
+		return said::name_took_mark;
 	default:
 		return w.found;
 	}
 }
 
+// How long the reader looks past the records at what a pipe gives: a
+// writer that sends its rest sends it well within the moment.
+constexpr int look_ms = 100;
+
+// Whether a token follows the last one read on its line: asked after an
+// error, of a file or a pipe (as far as it comes at once); at a terminal
+// the teacher has just typed the line, and what follows is hers to type.
+bool
+more_on_line()
+{
+	return now.from != input_source::terminal &&
+	    token_follows_on_line(&now.input, look_ms);
+}
+
+// Whether text is digits alone, as a number read as a name is.
+bool
+is_digits(const char *text)
+{
+	const char *p = text;
+	while (is_digit(static_cast<unsigned char>(*p)))
+		++p;
+	return p != text && *p == '\0';
+}
+
+// Whether a byte kept of t passes test.
+bool
+any_byte(const token &t, bool (*test)(int))
+{
+	return std::any_of(t.bytes, t.bytes + t.len,
+	    [test](char c) { return test(static_cast<unsigned char>(c)); });
+}
+
+// Says what the row the reading stopped in most likely holds, where what
+// was found where says it (likely_cause).
+void
+say_likely_cause(std::FILE *err, const student *s)
+{
+	const auto &stop = now.failure;
+	using in = row_error::in;
+	row_error e{};
+	e.field = stop.in == &count_field ? in::count :
+	    stop.in == &number_field      ? in::number :
+	    stop.in == &computer_field    ? in::computer :
+					    in::other;
+	e.word = stop.status == scan_status::not_number;
+	e.student = stop.student;
+	e.line = stop.seen.line;
+	e.count_line = now.count_line;
+	e.record = now.record;
+	e.before = now.before;
+	if (e.field == in::computer) {
+		const char *name = s[stop.student - 1].name;
+		e.name_is_number = is_digits(name);
+		// A letter or a sign glued (101A, 101号), not a name glued
+		// whole.
+		e.name_glued = now.name_glued && std::strlen(name) <= 3;
+	}
+	// A header row has cells after the one read as the count.
+	e.more_on_line = e.field == in::count && more_on_line();
+	e.found_has_digit = any_byte(stop.seen, is_digit);
+	e.found_is_letters = stop.seen.len >= 2 &&
+	    !any_byte(stop.seen, [](int c) { return !is_ascii_letter(c); });
+	const int i = stop.student - 1;
+	switch (likely_cause(e)) {
+	case row_cause::header_row:
+		write_line(err, message(said::header_row, {e.line}));
+		break;
+	case row_cause::count_line_missing:
+		write_line(err,
+		    message(said::count_line_missing,
+			{now.count_line, now.count_asked}));
+		break;
+	case row_cause::extra_column_after:
+		write_line(err,
+		    message(said::extra_column_after,
+			{e.record.first, s[i].num, i}));
+		break;
+	case row_cause::extra_column_before:
+		write_line(err,
+		    message(said::extra_column_before,
+			{e.record.first, quoted_name(s[i].name)}));
+		break;
+	case row_cause::glued_to_number:
+		write_line(err,
+		    message(said::glued_to_number,
+			{e.record.first, quoted_name(s[i].name)}));
+		break;
+	case row_cause::name_with_blank:
+		write_line(err,
+		    message(said::name_with_blank,
+			{e.line, quoted(stop.seen)}));
+		break;
+	default:
+		break;
+	}
+}
+
 // Says what the input failed on: the field, by the student it is of, by
-// place and by number once that was read (the count is of no student).
+// place and by number once that was read (the count is of no student),
+// and the line of what was found there: of the empty cell before it, or
+// of the record where the input ended (of none, where it ended before the
+// count or a record).
 void
 report_failure(std::FILE *err, const student *s)
 {
@@ -221,19 +344,39 @@ report_failure(std::FILE *err, const student *s)
 		return;
 	}
 	const char *sentence = failure_words(*stop.in->words, stop.status);
-	const text_line token = quoted(stop.seen);
+	const quote token = quoted(stop.seen);
 	const int i = stop.student - 1;
-	if (stop.in == &count_field)
-		write_line(err, message(sentence, {token}));
-	else if (stop.status == scan_status::empty_cell)
+	const bool end = stop.status == scan_status::end;
+	const int line = stop.seen.line;
+	if (stop.in == &count_field && end)
+		write_line(err, message(sentence, {}));
+	else if (stop.in == &count_field)
+		write_line(err, message(sentence, {line, token}));
+	else if (stop.in == &number_field && end)
+		write_line(err, message(sentence, {stop.student}));
+	else if (stop.in == &number_field)
+		write_line(err, message(sentence, {stop.student, line, token}));
+	else if (end || stop.status == scan_status::empty_cell)
 		write_line(err,
 		    message(sentence,
-			{stop.student, s[i].num, stop.seen.line}));
-	else if (stop.in == &number_field)
-		write_line(err, message(sentence, {stop.student, token}));
+			{stop.student, s[i].num,
+			    end ? now.record.first : line}));
 	else
 		write_line(err,
-		    message(sentence, {stop.student, s[i].num, token}));
+		    message(sentence, {stop.student, s[i].num, line, token}));
+	// What the input method typed, which the error may be due to; else
+	// what the row most likely holds.
+	if (end || stop.status == scan_status::empty_cell ||
+	    stop.status == scan_status::took_mark)
+		return;
+	const full_width typed = full_width_in(stop.seen);
+	if (typed.space)
+		write_line(err, message(said::full_width_space, {line, token}));
+	if (typed.digits)
+		write_line(err,
+		    message(said::full_width_digits, {line, token}));
+	if (!typed.space && !typed.digits)
+		say_likely_cause(err, s);
 }
 
 // Inline, as the scan it wraps: it runs for every number of the roster.
@@ -278,6 +421,10 @@ read_name(student *s, int i)
 	// A name of ASCII, as most are, says nothing of the encoding.
 	if (t.beyond_ascii)
 		see_name(&now.text, t.bytes, t.len, t.more);
+	// A full-width space is no white space to the reader: one before
+	// digits took the computer mark into the name, and moved the rest.
+	if (t.beyond_ascii && full_width_in(t).space_before_digit)
+		return keep_failure(name_field, scan_status::took_mark, t);
 	const bool cut = store_name(s[i].name, t);
 	if (cut || t.beyond_ascii || t.control)
 		waiting_names[now.waiting_count++] = {i, t, cut};
@@ -290,28 +437,13 @@ read_student(student *s, int i)
 	student *rec = &s[i];
 	now.before = now.record;
 	const bool number = read_number(number_field, &rec->num);
+	now.name_glued = now.input.glued;
 	now.record.first = now.record.last;
+	record_line[i] = now.record.first;
 	return number && read_name(s, i) &&
 	    read_number(computer_field, &rec->computer) &&
 	    read_mark_after_cell(math_field, &rec->math) &&
 	    read_mark_after_cell(english_field, &rec->english);
-}
-
-// Whether the record before the one an error stopped is the likely
-// mistake: it ran on over a line break, and the stopped one starts in the
-// middle of the line it ran on into, on the cell it left.  A row of a
-// sheet a cell short reads so; records laid out over two lines each start
-// a line, and several on one line run over none.
-bool
-before_in_doubt()
-{
-	// The end of the input is no cell: a roster that ends short of its
-	// count says nothing of the record before.
-	const scan_status status = now.failure.status;
-	return status != scan_status::end &&
-	    status != scan_status::read_error &&
-	    now.before.last > now.before.first &&
-	    now.record.first == now.before.last;
 }
 
 // Reads past a byte order mark; says what is wrong with one that is not
@@ -333,37 +465,15 @@ read_start(std::FILE *err)
 	return false;
 }
 
-// How long the reader looks past the records at what a pipe gives: a
-// writer that sends its rest sends it well within the moment.
-constexpr int look_ms = 100;
-
-// Whether the last of n records, read whole, was a row a cell short: it
-// ran on over a line break, and a token follows it on the line it ended
-// on, the cell it left (a count one too low, a row of totals after it).
-// In rows, that is: the record before it, if any, took one line.  Asked
-// of a file, and of a pipe as far as it comes at once; the lines typed at
-// a terminal are the teacher's own, read as she ends them.
+// Whether the last of n records, read whole, was a row a cell short.
+// Asked of a file, and of a pipe as far as it comes at once; the lines
+// typed at a terminal are the teacher's own, read as she ends them.
 bool
 last_in_doubt(int n)
 {
-	if (now.from == input_source::terminal ||
-	    now.record.last == now.record.first ||
-	    (n > 1 && now.before.last != now.before.first))
-		return false;
-	// Past the blanks and tabs after the last mark, whose first ended
-	// it; the byte after them is left for what follows.
-	int budget_ms = look_ms;
-	std::FILE *in = now.input.in;
-	int c = now.input.last;
-	bool read = false;
-	while ((c == ' ' || c == '\t') && byte_arrives(in, &budget_ms)) {
-		c = next_byte(in);
-		read = true;
-	}
-	if (!read || c == EOF)
-		return false;
-	put_back(c, in);
-	return !is_space(c);
+	return now.from != input_source::terminal &&
+	    last_may_be_short(n, now.record, now.before) &&
+	    token_follows_on_line(&now.input, look_ms);
 }
 
 // Where the input ended in the middle of a typed line (Ctrl-D there), the
@@ -385,6 +495,7 @@ bool
 read_count(std::FILE *err, int *n)
 {
 	const bool read = read_number(count_field, n);
+	now.count_line = now.record.last;
 	end_typed_line(err);
 	if (!read) {
 		report_failure(err, nullptr);
@@ -392,7 +503,12 @@ read_count(std::FILE *err, int *n)
 	}
 	if (*n <= Maxsize)
 		return true;
-	write_line(err, message(said::too_many, {*n, Maxsize}));
+	write_line(err, message(said::too_many, {now.count_line, *n, Maxsize}));
+	// A student's number read as the count has the rest of the row after
+	// it on its line.
+	if (more_on_line())
+		write_line(err,
+		    message(said::count_line_missing, {now.count_line, *n}));
 	return false;
 }
 
@@ -425,16 +541,18 @@ finish_records(std::FILE *err, student *s, int n)
 void
 report_rest(std::FILE *err, const token &t)
 {
-	const text_line from = quoted(t);
+	const quote from = quoted(t);
 	if (!now.whole)
-		write_line(err, message(said::rest_after_error, {from}));
+		write_line(err,
+		    message(said::rest_after_error, {from, t.line}));
 	else if (now.count_asked > 0)
 		write_line(err,
 		    message(said::rest_after_count,
-			{now.count_asked, now.count_asked, from}));
+			{now.count_asked, now.count_asked, from, t.line}));
 	else
 		write_line(err,
-		    message(said::rest_after_zero, {now.count_asked, from}));
+		    message(said::rest_after_zero,
+			{now.count_asked, from, t.line}));
 }
 
 // What was typed ahead at a terminal, the bytes given back to the input
@@ -448,14 +566,13 @@ take_and_name_typed_ahead(std::FILE *err)
 	const std::size_t len = take_typed_ahead(typed, sizeof typed);
 	// After an error, the rest of its line was typed with it, not after
 	// it: what follows the line is what is named.
-	std::size_t from = 0;
-	if (!now.whole && now.failure.seen.stop != '\n') {
-		while (from < len && typed[from] != '\n')
-			++from;
-		++from;
-	}
+	const int stop = now.failure.seen.stop;
+	// GCOVR_EXCL_BR_START: a Linux terminal ends a typed line with an LF,
+	// a Windows console with a CR LF
+	const bool past_line = !now.whole && stop != '\n' && stop != '\r';
+	// GCOVR_EXCL_BR_STOP
 	token t{};
-	if (from < len && first_token(typed + from, len - from, &t))
+	if (first_token(&now.input, typed, len, past_line, &t))
 		report_rest(err, t);
 }
 
@@ -508,7 +625,7 @@ take_and_name_piped_ahead(std::FILE *err)
 		return false;
 	}
 	token t{};
-	if (first_token(piped, len, &t))
+	if (first_token(&now.input, piped, len, false, &t))
 		report_rest(err, t);
 	return true;
 }
@@ -544,7 +661,12 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 	// the error shows to be a row a cell short.
 	const bool stopped = i < n;
 	const record_lines *short_row = nullptr;
-	if (stopped && i > 0 && before_in_doubt())
+	const scan_status status = now.failure.status;
+	// The end of the input, or a read error, is no cell.
+	const bool at_a_cell = status != scan_status::end &&
+	    status != scan_status::read_error;
+	if (stopped && i > 0 &&
+	    before_in_doubt(now.before, now.record, at_a_cell))
 		short_row = &now.before;
 	else if (!stopped && i > 0 && last_in_doubt(i))
 		short_row = &now.record;

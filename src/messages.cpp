@@ -54,17 +54,22 @@ unseen_run_of(long value, long unseen_run::*field)
 	return run != std::end(unseen_runs) ? run : nullptr;
 }
 
-// The code point of a GB18030 character, where it is one of those above
-// or the ideographic space (a1 a1); no_code_point for any other.
+// The code point of a GB18030 character, where it is one of those above,
+// the ideographic space (a1 a1) or a full-width digit (a3 b0 to a3 b9);
+// no_code_point for any other.
 long
 gb18030_code_point(const char *b, std::size_t n)
 {
 	const auto byte = [b](std::size_t i) {
 		return static_cast<long>(static_cast<unsigned char>(b[i]));
 	};
+	// Of two bytes, the ideographic space and the full-width digits.
+	if (n == 2 && byte(0) == 0xa1 && byte(1) == 0xa1)
+		return 0x3000;
+	if (n == 2 && byte(0) == 0xa3 && byte(1) >= 0xb0 && byte(1) <= 0xb9)
+		return 0xff10 + byte(1) - 0xb0;
 	if (n == 2)
-		return byte(0) == 0xa1 && byte(1) == 0xa1 ? 0x3000 :
-							    no_code_point;
+		return no_code_point;
 	// Else four bytes: a character past ASCII has two or four.
 	const long place = (byte(0) - 0x81) * 12600 + (byte(1) - 0x30) * 1260 +
 	    (byte(2) - 0x81) * 10 + (byte(3) - 0x30);
@@ -148,9 +153,11 @@ has_control(const char *b, std::size_t n, std::size_t avail)
 	return false;
 }
 
+// Adds the character b[0..n) of cs, avail bytes from b on, as a quote
+// shows it; in the encoding to, where it is given, and else as it is.
 void
 add_character(text_line *l, const char *b, std::size_t n, std::size_t avail,
-    const charset &cs)
+    const charset &cs, const charset *to)
 {
 	const auto first = static_cast<unsigned char>(b[0]);
 	if (n == 1 && first < 0x80) {
@@ -170,12 +177,13 @@ add_character(text_line *l, const char *b, std::size_t n, std::size_t avail,
 	}
 	// A character in which the terminal would see a control is shown a
 	// byte at a time: each byte that starts a control escaped, which
-	// leaves none, the rest (a trail byte in ASCII) as they are.
-	if (has_control(b, n, avail)) {
+	// leaves none, the rest (a trail byte in ASCII) as they are.  One
+	// converted is the character it is to the terminal too.
+	if (to == nullptr && has_control(b, n, avail)) {
 		for (std::size_t i = 0; i < n; ++i) {
 			const auto c = static_cast<unsigned char>(b[i]);
 			if (c < 0x80)
-				add_character(l, b + i, 1, avail - i, cs);
+				add_character(l, b + i, 1, avail - i, cs, to);
 			else if (starts_control(b + i, avail - i))
 				add_escaped(l, b + i, 1);
 			else
@@ -189,8 +197,16 @@ add_character(text_line *l, const char *b, std::size_t n, std::size_t avail,
 		add(l, "<U+");
 		add_hex(l, static_cast<unsigned long>(cp), 4, 'A');
 		add(l, ">");
-	} else {
+	} else if (to == nullptr) {
 		add(l, b, n);
+	} else {
+		char out[8];
+		const std::size_t got = convert_character(cs, *to, b, n, out,
+		    sizeof out);
+		if (got == invalid)
+			add_escaped(l, b, n);
+		else
+			add(l, out, got);
 	}
 }
 
@@ -246,9 +262,13 @@ message(const char *english, std::initializer_list<message_arg> args)
 			add_number(&l, (next++)->number);
 		} else if (kind == 's' && next != args.end()) {
 			const message_arg &arg = *next++;
-			if (arg.quote != nullptr)
-				add_piece(&l, *arg.quote);
-			else if (arg.error)
+			if (arg.quoted != nullptr) {
+				const quote &q = *arg.quoted;
+				text_line piece;
+				add_quoted(&piece, q.bytes, q.len, q.more, q.cs,
+				    l.in);
+				add_piece(&l, piece);
+			} else if (arg.error)
 				add(&l, std::strerror(arg.number));
 			else
 				add_number(&l, arg.number);
@@ -267,19 +287,21 @@ message(const char *english, std::initializer_list<message_arg> args)
 
 void
 add_quoted(text_line *l, const char *b, std::size_t len, bool more,
-    const charset &cs)
+    const charset &cs, const charset &words)
 {
-	// The quote is shown in the encoding of what it quotes (write_line).
-	l->in = cs;
+	// Where the quote stays in the encoding of what it quotes, it is
+	// shown in that (write_line).
+	const bool convert = converts(cs, words);
+	l->in = convert ? words : cs;
 	add(l, "\"");
 	walk_characters(b, len, more, cs,
-	    [l, end = b + len](const char *at, std::size_t n,
-		const charset &walk) {
+	    [l, end = b + len, to = convert ? &words : nullptr](const char *at,
+		std::size_t n, const charset &walk) {
 		    if (n == 0)
 			    add_escaped(l, at, 1);
 		    else
 			    add_character(l, at, n,
-				static_cast<std::size_t>(end - at), walk);
+				static_cast<std::size_t>(end - at), walk, to);
 		    return false;
 	    });
 	add(l, more ? "\"..." : "\"");
@@ -297,4 +319,27 @@ shows_unseen(const char *b, std::size_t len, bool more, const charset &cs)
 					    no_code_point;
 		    return is_unseen(cp);
 	    });
+}
+
+full_width
+find_full_width(const char *b, std::size_t len, bool more, const charset &cs)
+{
+	full_width found;
+	bool after_space = false;
+	walk_characters(b, len, more, cs,
+	    [&found, &after_space](const char *at, std::size_t n,
+		const charset &walk) {
+		    const long cp = n > 1 ? code_point(walk, at, n) :
+					    no_code_point;
+		    const bool wide_digit = cp >= 0xff10 && cp <= 0xff19;
+		    const bool digit = wide_digit ||
+			(n == 1 && is_digit(static_cast<unsigned char>(*at)));
+		    found.digits = found.digits || wide_digit;
+		    found.space_before_digit = found.space_before_digit ||
+			(after_space && digit);
+		    after_space = cp == 0x3000;
+		    found.space = found.space || after_space;
+		    return false;
+	    });
+	return found;
 }

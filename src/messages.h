@@ -17,18 +17,26 @@ struct system_error {
 	int number;
 };
 
+// Bytes of the input that a message quotes: the start of a longer token
+// where more says so, in cs.
+struct quote {
+	const char *bytes = nullptr;
+	std::size_t len = 0;
+	bool more = false;
+	charset cs;
+};
+
 // What a message's words take in the order of their %d and %s: a number,
-// a token quoted with add_quoted (a line of its own, in the encoding of
-// what it quotes), or an error's words.
+// bytes quoted (add_quoted), or an error's words.
 struct message_arg {
 	int number = 0;
-	const text_line *quote = nullptr;
+	const quote *quoted = nullptr;
 	// Implicit, so that a message's arguments are written as they are.
 	// NOLINTBEGIN(google-explicit-constructor,hicpp-explicit-conversions)
 	// cppcheck-suppress noExplicitConstructor
 	message_arg(int n) : number(n) {}
 	// cppcheck-suppress noExplicitConstructor
-	message_arg(const text_line &q) : quote(&q) {}
+	message_arg(const quote &q) : quoted(&q) {}
 	// cppcheck-suppress noExplicitConstructor
 	message_arg(system_error e) : number(e.number), error(true) {}
 	// NOLINTEND(google-explicit-constructor,hicpp-explicit-conversions)
@@ -47,14 +55,28 @@ text_line message(const char *english,
 // is no character of cs as \xNN; one that shows as nothing or as a blank
 // (a no-break or zero-width space, an ideographic space) by its code, as
 // <U+00A0>, and a byte order mark as <BOM>.  more: the bytes are the start
-// of a longer token, which "..." after the quote says.
+// of a longer token, which "..." after the quote says.  The quote is in
+// the encoding of the words it goes among (words), a character at a time,
+// where converts (text.h) says so, one that it lacks as \xNN; else in cs.
 void add_quoted(text_line *l, const char *b, std::size_t len, bool more,
-    const charset &cs);
+    const charset &cs, const charset &words = {});
 
 // Whether b[0..len), the start of a longer token where more says so, holds
 // a character of cs that cannot be seen as it is: one that add_quoted
 // shows by its code (a blank, or nothing) or escapes as a control (C0,
 // DEL, C1), which a terminal takes as a command (a backspace, an escape).
 bool shows_unseen(const char *b, std::size_t len, bool more, const charset &cs);
+
+// What an input method in full-width mode types, found in b[0..len) (as
+// shows_unseen takes it): a full-width space (U+3000), full-width digits
+// (U+FF10 to U+FF19), and a full-width space right before a digit of
+// either width, as where it joined a mark to a name (张三　90).
+struct full_width {
+	bool space = false;
+	bool digits = false;
+	bool space_before_digit = false;
+};
+full_width find_full_width(const char *b, std::size_t len, bool more,
+    const charset &cs);
 
 #endif

@@ -93,6 +93,19 @@ read_failed(std::FILE *in)
 void load_locale();
 #endif
 
+// Whether text in from, quoted among a message's words in to, must be
+// converted to show: the two differ, to is one of the encodings rosters
+// come in (on Linux the locale's UTF-8, GBK or GB18030; on Windows code
+// page 936, 54936 or 65001), and the messages' output does not show each
+// piece in its own (a Windows console does).
+bool converts(const charset &from, const charset &to);
+
+// Converts the character b[0..n) of from into to (on Linux, the locale's
+// character set, as converts takes it), in out[0..room); returns the bytes
+// written, or invalid where to lacks the character.
+std::size_t convert_character(const charset &from, const charset &to,
+    const char *b, std::size_t n, char *out, std::size_t room);
+
 // Whether a byte of in, a pipe, can be read without waiting: one the C
 // library holds, or one the pipe gives within what is left of *budget_ms,
 // which each wait spends whether or not a byte came, so that a writer

@@ -3,12 +3,16 @@
 // takes of glibc beyond POSIX: a FILE's read pointers and descriptor
 // (_IO_read_ptr, _IO_read_end, _fileno), to see what stdio already holds;
 // the unlocked stream functions; the terminal ioctls TCGETS and FIONREAD;
-// and wide characters that are code points (__STDC_ISO_10646__).  The
+// wide characters that are code points (__STDC_ISO_10646__); and iconv
+// with the names of the character sets nl_langinfo(CODESET) gives.  The
 // build refuses any other system (CMakeLists.txt).
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <iconv.h>
+#include <langinfo.h>
 #include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -87,6 +91,14 @@ line_arrives()
 	// GCOVR_EXCL_BR_START
 	return poll(&in, 1, moment_ms) > 0 && typed_waits();
 	// GCOVR_EXCL_BR_STOP
+}
+
+// The name iconv knows a quoted piece's character set by: text whose
+// encoding nothing decided is quoted as GB18030's characters.
+const char *
+iconv_name(const charset &cs)
+{
+	return cs.is == charset::kind::utf8 ? "UTF-8" : "GB18030";
 }
 
 } // namespace
@@ -175,4 +187,42 @@ starts_control(const char *b, std::size_t len)
 	wchar_t wide = 0;
 	const std::size_t n = std::mbrtowc(&wide, b, len, &state);
 	return n <= len && is_c1(wide); // a NUL (n 0) is no C1
+}
+
+bool
+converts(const charset &from, const charset &to)
+{
+	using kind = charset::kind;
+	if (to.is != kind::locale || from.is == kind::locale)
+		return false;
+	load_locale();
+	// The character sets rosters come in: a locale of another (EUC-JP)
+	// reads its names by its own rule.
+	const char *own = nl_langinfo(CODESET);
+	const bool known = std::strcmp(own, "UTF-8") == 0 ||
+	    std::strcmp(own, "GBK") == 0 || std::strcmp(own, "GB18030") == 0;
+	return known && std::strcmp(iconv_name(from), own) != 0;
+}
+
+std::size_t
+convert_character(const charset &from, const charset & /*to*/, const char *b,
+    std::size_t n, char *out, std::size_t room)
+{
+	// To the locale's character set, as converts asked.
+	iconv_t cd = iconv_open(nl_langinfo(CODESET), iconv_name(from));
+	// GCOVR_EXCL_START: glibc has these converters wherever it has the
+	// locales of these character sets
+	if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT: iconv's failure
+		return invalid;
+	// GCOVR_EXCL_STOP
+	// iconv takes its input through a pointer to non-const, which it
+	// never writes through.
+	char *in = const_cast<char *>(b); // NOLINT
+	std::size_t in_left = n;
+	char *o = out;
+	std::size_t out_left = room;
+	// UTF-8, GBK and GB18030 keep no shift state: nothing to flush.
+	const bool whole = iconv(cd, &in, &in_left, &o, &out_left) == 0;
+	iconv_close(cd);
+	return whole ? room - out_left : invalid;
 }

@@ -478,3 +478,28 @@ wait_for_enter()
 		    std::wmemchr(typed, L'\n', got) != nullptr)
 			return;
 }
+
+bool
+converts(const charset &from, const charset &to)
+{
+	// Into the code pages rosters come in: one of another (1252) holds
+	// none of their characters beyond ASCII.
+	const unsigned words = shown_code_page(to).number;
+	const bool known = words == gbk_code_page ||
+	    words == gb18030_code_page || words == utf8_code_page;
+	return known && console_of(stderr) == nullptr &&
+	    shown_code_page(from).number != words;
+}
+
+std::size_t
+convert_character(const charset &from, const charset &to, const char *b,
+    std::size_t n, char *out, std::size_t room)
+{
+	wchar_t wide[2];
+	const int units = MultiByteToWideChar(shown_code_page(from).number,
+	    MB_ERR_INVALID_CHARS, b, static_cast<int>(n), wide, 2);
+	if (units <= 0)
+		return invalid;
+	return console_bytes(shown_code_page(to).number, wide,
+	    static_cast<std::size_t>(units), out, room);
+}

@@ -235,6 +235,7 @@ number_end(int c, token_input *in, token *seen, bool whole)
 		in->left = c;
 	else
 		put_back(c, in->in);
+	in->glued = true;
 	return scan_status::ok;
 }
 
@@ -244,6 +245,7 @@ scan_status
 skip_byte_order_mark(token_input *in, token *seen, bool *utf8)
 {
 	*utf8 = false;
+	seen->line = in->line;
 	int c = next_byte(in->in);
 	const char *mark = nullptr;
 	std::size_t size = 2;
@@ -287,6 +289,7 @@ skip_byte_order_mark(token_input *in, token *seen, bool *utf8)
 scan_status
 scan_number(token_input *in, int *value, token *seen, bool whole)
 {
+	in->glued = false;
 	int c = skip_space(in, seen);
 	if (c == EOF)
 		return ending(c, in, seen, scan_status::end);
@@ -350,14 +353,41 @@ scan_token(token_input *in, token *seen)
 }
 
 bool
-first_token(const char *bytes, std::size_t len, token *seen)
+first_token(token_input *in, const char *bytes, std::size_t len, bool past_line,
+    token *seen)
 {
+	const auto byte = [bytes](std::size_t i) {
+		return static_cast<unsigned char>(bytes[i]);
+	};
 	std::size_t i = 0;
-	while (i < len && is_space(static_cast<unsigned char>(bytes[i])))
-		++i;
+	bool past = !past_line;
+	for (; i < len && (!past || is_space(byte(i))); ++i) {
+		past = past || byte(i) == '\n' || byte(i) == '\r';
+		if (is_space(byte(i)))
+			note_space(in, byte(i));
+		else
+			in->last = byte(i);
+	}
 	if (i == len)
 		return false;
-	for (; i < len && !is_space(static_cast<unsigned char>(bytes[i])); ++i)
-		keep(seen, static_cast<unsigned char>(bytes[i]));
+	seen->line = in->line;
+	for (; i < len && !is_space(byte(i)); ++i)
+		keep(seen, byte(i));
 	return true;
+}
+
+bool
+token_follows_on_line(token_input *in, int budget_ms)
+{
+	// The blanks start with the byte that ended the last token.
+	int c = in->last;
+	bool read = false;
+	while ((c == ' ' || c == '\t') && byte_arrives(in->in, &budget_ms)) {
+		c = next_byte(in->in);
+		read = true;
+	}
+	if (!read || c == EOF)
+		return false;
+	put_back(c, in->in);
+	return !is_space(c);
 }

@@ -21,8 +21,9 @@ struct token_input {
 	std::FILE *in = nullptr;
 	int left = no_byte;
 	int line = 1;    // of the next byte
-	int last = '\n'; // the last byte read of white space, or a token's
-			 // first: a line's end where none was read
+	int last = '\n'; // the last byte of white space read, or of a token's
+			 // its first (any byte first_token passed over):
+			 // a line's end where none was read
 	// The input ended in the middle of a line: Ctrl-D or Ctrl-Z typed
 	// there, at a terminal.
 	bool ended_mid_line = false;
@@ -31,6 +32,8 @@ struct token_input {
 	bool empty_cell = false;
 	int cell_line = 0;
 	bool tab_open = false; // the white space so far ends in a tab, blanks
+	// The last number read had what follows it glued to it (12Ann).
+	bool glued = false;
 };
 
 // The result of one scan.
@@ -44,6 +47,7 @@ enum class scan_status {
 	nul,          // the token holds a NUL byte
 	utf16,        // the input starts with a UTF-16 byte order mark
 	empty_cell,   // a mark after an empty cell (the dialogue's to say)
+	took_mark,    // a name a full-width space joined a mark to (the same)
 };
 
 // The first bytes of the token a scan met, kept for messages, so that a
@@ -90,9 +94,19 @@ scan_status scan_number(token_input *in, int *value, token *seen, bool whole);
 // long, keeping its start in seen.  Returns ok, end, nul or read_error.
 scan_status scan_token(token_input *in, token *seen);
 
-// The first token of bytes[0..len), bytes already read (typed ahead at a
-// terminal), kept in seen as scan_token keeps one; false if they are white
-// space alone.
-bool first_token(const char *bytes, std::size_t len, token *seen);
+// The first token of bytes[0..len), bytes read past those in's scans
+// took (typed ahead at a terminal, or a pipe's), kept in seen as
+// scan_token keeps one, with its line as in counts on; false if they are
+// white space alone.  Where past_line is set, the bytes up to the first
+// line end (CR or LF) are the rest of a line already read, and are passed
+// over.
+bool first_token(token_input *in, const char *bytes, std::size_t len,
+    bool past_line, token *seen);
+
+// Whether a token follows the last one scanned on its line: past the
+// blanks and tabs after it, as far as the input gives them without waiting
+// longer than budget_ms in all (byte_arrives, text.h).  The byte after
+// them is put back, for what follows.
+bool token_follows_on_line(token_input *in, int budget_ms);
 
 #endif

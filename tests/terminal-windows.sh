@@ -148,10 +148,10 @@ need_locale() {
 # third student.
 class_in() {
 	session=$1 locale=$2 before=$3 fits=$4 long=$5 kept=$6
-	warning="roster: student 2 (number 2): name \"$long\" is longer than 9 bytes; kept as \"$kept\""
+	warning="roster: student 2 (number 2), line 3: name \"$long\" is longer than 9 bytes; kept as \"$kept\""
 	ended_early='roster: student 3: expected the student number, found end of input'
 	if chinese "$locale"; then
-		warning="roster: 第 2 个学生（学号 2）：姓名 \"$long\" 超过 9 个字节，只保留了 \"$kept\""
+		warning="roster: 第 2 个学生（学号 2），第 3 行：姓名 \"$long\" 超过 9 个字节，只保留了 \"$kept\""
 		ended_early='roster: 第 3 个学生：应为学号，但输入已经结束'
 		close_question=$close_question_zh
 	fi
@@ -264,7 +264,7 @@ write_rosters() {
 # in a Chinese locale.  The words are in the console's code page, the
 # names in the roster's, each shown as its own.
 cut_said() {
-	printf 'roster: 第 %d 个学生（学号 %d）：姓名 "%s" 超过 9 个字节，只保留了 "%s"' "$@"
+	printf 'roster: 第 %d 个学生（学号 %d），第 %d 行：姓名 "%s" 超过 9 个字节，只保留了 "%s"' "$@"
 }
 
 # The report of the three-name roster, as it shows.
@@ -293,8 +293,8 @@ files_at() {
 	where=$1 before=$2
 	exe=$(windows_path "$roster")
 	write_rosters
-	cut_warning=$(cut_said 2 2 "$si_ma" 司马相)
-	roster_shows marked "$(cut_said 2 2 欧阳修远山 欧阳修)" \
+	cut_warning=$(cut_said 2 2 3 "$si_ma" 司马相)
+	roster_shows marked "$(cut_said 2 2 3 欧阳修远山 欧阳修)" \
 	    '1 欧阳 90 85 77 84.00' '2 欧阳修 60 70 81 70.33'
 	roster_shows utf8 "$cut_warning" "$(three_lines 司马相)"
 	roster_shows one "1 $ou_yang 90 85 77 84.00"
@@ -302,7 +302,7 @@ files_at() {
 	# spoils nothing after it.
 	roster_shows bad "1 A�$zhang_san 1 2 3 2.00"
 	roster_shows gbk "$(three_lines "$si_ma")"
-	roster_shows chance "$(cut_said 2 2 淇板槻鎵чΙ 淇板槻鎵)" \
+	roster_shows chance "$(cut_said 2 2 3 淇板槻鎵чΙ 淇板槻鎵)" \
 	    "1 $zhang_san 90 80 70 80.00" '2 淇板槻鎵 90 80 70 80.00' "3 $li_si 90 80 70 80.00"
 	# From a pipe, the same.  (Wine's type turns a GBK file into the
 	# console's code page on the way, so only the UTF-8 one goes through
@@ -352,7 +352,7 @@ dialogue)
 	type_after bad "$count_prompt" 1
 	type_after bad "$record_prompt" '7 Eve 90 x 70'
 	set -- "$count_prompt" 1 "$record_prompt" '7 Eve 90 x 70' \
-	    'roster: student 1 (number 7): expected the math mark, found "x"'
+	    'roster: student 1 (number 7), line 2: expected the math mark, found "x"'
 	expect_question bad "$@"
 	expect_screen bad "$@" "$close_question" '[exit 1]'
 
@@ -363,7 +363,7 @@ dialogue)
 	start ahead C
 	t send-keys -t ahead -l "$(printf '0\rtyped ahead\rhalf')"
 	set -- "$count_prompt" 0 "$record_prompt" 'typed ahead' \
-	    'roster: the count is 0; the input after it, from "typed" on, was not read'
+	    'roster: the count is 0; the input after it, from "typed" on line 2, was not read'
 	expect_question ahead "$@"
 	expect_screen ahead "$@" "$close_question" '[exit 0]'
 	# A console that cannot be read: standard input is the console's
@@ -399,16 +399,16 @@ mistakes)
 	paste_at_cmd pasted "$(printf '1\r101 Ann 90 85 77\r102 Ben 60 70 81\r')"
 	expect_at_cmd pasted 0 "$count_prompt" 1 "$record_prompt" \
 	    '101 Ann 90 85 77' '101 Ann 90 85 77 84.00' '102 Ben 60 70 81' \
-	    'roster: the count is 1; the input after student 1, from "102" on, was not read'
+	    'roster: the count is 1; the input after student 1, from "102" on line 3, was not read'
 	# The same roster stopped by an error in its first record: the rest
 	# of that line and the next are taken, and the next named.
 	at_cmd stopped C.UTF-8
 	paste_at_cmd stopped "$(printf '2\r101 Ann 90 x 77\r102 Ben 60 70 81\r')"
 	expect_at_cmd stopped 1 "$count_prompt" 2 "$record_prompt" \
 	    '101 Ann 90 x 77' \
-	    'roster: student 1 (number 101): expected the math mark, found "x"' \
+	    'roster: student 1 (number 101), line 2: expected the math mark, found "x"' \
 	    '102 Ben 60 70 81' \
-	    'roster: the input typed after the error, from "102" on, was not read'
+	    'roster: the input typed after the error, from "102" on line 3, was not read'
 	# Chinese typed at an English console, code page 437, which has no
 	# byte for it: a read error that says so (EILSEQ, as the C runtime
 	# under wine words it), where bytes of "?" were once read as the
@@ -425,7 +425,7 @@ mistakes)
 	paste_at_cmd half "$(printf '1\r7 欧阳 90 80 77.5\r')"
 	expect_at_cmd half 1 "$count_prompt" 1 "$record_prompt" \
 	    '7 欧阳 90 80 77.5' \
-	    'roster: student 1 (number 7): the English mark is not a whole number: "77.5"'
+	    'roster: student 1 (number 7), line 2: the English mark is not a whole number: "77.5"'
 	# A Chinese roster pasted at the Chinese console, 936, stopped by a
 	# full-width comma after a mark, as an input method types it.
 	need_locale zh_CN.UTF-8
@@ -433,9 +433,9 @@ mistakes)
 	paste_at_cmd chinese "$(printf '2\r101 张三 90 85 77，\r102 李四 60 70 81\r')"
 	expect_at_cmd chinese 1 "$count_prompt" 2 "$record_prompt" \
 	    '101 张三 90 85 77，' \
-	    'roster: 第 1 个学生（学号 101）：英语成绩不是整数："77，"' \
+	    'roster: 第 1 个学生（学号 101），第 2 行：英语成绩不是整数："77，"' \
 	    '102 李四 60 70 81' \
-	    'roster: 出错之后输入的内容，从 "102" 起，没有读取'
+	    'roster: 出错之后输入的内容，从 "102"（第 3 行）起，都没有读'
 	echo "terminal: at cmd, a roster pasted past its count or stopped by an error leaves cmd nothing to run, a character the code page lacks is a read error, and a half mark is named"
 	;;
 cp936)
@@ -445,8 +445,8 @@ cp936)
 language)
 	need_locale zh_CN.UTF-8
 	half='101 Ann 90 85.5 77'
-	half_zh='roster: 第 1 个学生（学号 101）：数学成绩不是整数："85.5"'
-	half_en='roster: student 1 (number 101): the math mark is not a whole number: "85.5"'
+	half_zh='roster: 第 1 个学生（学号 101），第 2 行：数学成绩不是整数："85.5"'
+	half_en='roster: student 1 (number 101), line 2: the math mark is not a whole number: "85.5"'
 	# Alone at the Chinese console, as from a double click: the message
 	# and the question are Chinese.
 	close_question=$close_question_zh
@@ -534,7 +534,7 @@ burst)
 	t send-keys -t burst -l "$typed"
 	await burst "the program to end" ended burst
 	last_line_is burst '[exit 0]' || fail burst "the program failed"
-	shows burst "^roster: student 50 (number 50): name \"$(printf '阳%.0s' $(seq 10))\"\.\.\. is longer than 9 bytes; kept as \"阳阳阳\"$" ||
+	shows burst "^roster: student 50 (number 50), line 51: name \"$(printf '阳%.0s' $(seq 10))\"\.\.\. is longer than 9 bytes; kept as \"阳阳阳\"$" ||
 	    fail burst "no warning for the long name"
 	[ "$(tr -d '\r' <"$report")" = "$expected" ] ||
 	    fail burst "the report is not the fifty records typed: $(head -c 600 "$report")"

@@ -59,7 +59,7 @@ start crowd
 t send-keys -t crowd '51' Enter
 await crowd "the program to end after the count alone" ended crowd
 shows crowd '^\[exit 1\]$' || fail crowd "the exit status is not 1"
-shows crowd '^roster: too many students: 51 (at most 50)$' || fail crowd "no message"
+shows crowd '^roster: line 1: too many students: 51 (at most 50)$' || fail crowd "no message"
 shows crowd 'information' && fail crowd "the record prompt came after a refused count"
 
 # At a terminal in a UTF-8 locale, what is typed is UTF-8: a long name is
@@ -71,7 +71,7 @@ await utf8 "the record prompt" shows utf8 '^please enter the information of the 
 t send-keys -t utf8 -l '1 欧阳修远山 90 85 77'
 t send-keys -t utf8 Enter
 await utf8 "the warning after the first record" shows utf8 \
-    '^roster: student 1 (number 1): name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"$'
+    '^roster: student 1 (number 1), line 2: name "欧阳修远山" is longer than 9 bytes; kept as "欧阳修"$'
 t send-keys -t utf8 '2 Ben 60 70 81' Enter
 await utf8 "the program to end" ended utf8
 shows utf8 '^\[exit 0\]$' || fail utf8 "the exit status is not 0"
@@ -100,15 +100,15 @@ paste_roster '1
 102 Ben 60 70 81
 '
 shows shell '^\[back 0\]$' || fail shell "the exit status is not 0"
-shows shell '^roster: the count is 1; the input after student 1, from "102" on, was not read$' ||
+shows shell '^roster: the count is 1; the input after student 1, from "102" on line 3, was not read$' ||
     fail shell "no word of the record past the count"
 paste_roster '2
 101 Ann x 85 77
 102 Ben 60 70 81
 '
 shows shell '^\[back 1\]$' || fail shell "the exit status is not 1"
-shows shell '^roster: student 1 (number 101): expected the computer mark, found "x"$' ||
+shows shell '^roster: student 1 (number 101), line 2: expected the computer mark, found "x"$' ||
     fail shell "no message for the bad mark"
-shows shell '^roster: the input typed after the error, from "102" on, was not read$' ||
+shows shell '^roster: the input typed after the error, from "102" on line 3, was not read$' ||
     fail shell "no word of the lines after the error"
 echo "terminal: the dialogue behaves at a terminal"

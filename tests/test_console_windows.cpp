@@ -117,6 +117,30 @@ TEST(ConsoleBytes, RareCharactersOfNamesAtAChineseConsole)
 	    typed);
 }
 
+// A quoted character among a message's words in another code page, as to
+// a file (the tests' standard error is none of a console): converted as
+// Windows converts, refused where the words' code page lacks it or the
+// bytes are no character of theirs.
+TEST(QuoteConversion, ACharacterBecomesBytesOfTheWordsCodePage)
+{
+	const charset utf8{charset::kind::code_page, {65001, {}}};
+	const charset gbk{charset::kind::code_page, {936, {0x81, 0xfe}}};
+	EXPECT_TRUE(converts(utf8, gbk));
+	EXPECT_FALSE(converts(gbk, gbk));
+	const auto convert = [](const charset &from, const charset &to,
+				 const std::string &bytes) {
+		char out[8];
+		const std::size_t n = convert_character(from, to, bytes.data(),
+		    bytes.size(), out, sizeof out);
+		return n == invalid ? std::string("(refused)") :
+				      std::string(out, n);
+	};
+	EXPECT_EQ(convert(utf8, gbk, "\xe5\xbc\xa0"), "\xd5\xc5"); // 张
+	EXPECT_EQ(convert(gbk, utf8, "\xd5\xc5"), "\xe5\xbc\xa0");
+	EXPECT_EQ(convert(utf8, gbk, "\xc5\xb7"), "(refused)"); // ŷ
+	EXPECT_EQ(convert(gbk, utf8, "\xff\xff"), "(refused)");
+}
+
 // What byte_arrives says of a pipe, as the look past the records asks it:
 // a byte the C runtime holds or the pipe has is there at once; an empty
 // pipe whose writer stays is waited for as long as the budget lasts, then

@@ -504,9 +504,9 @@ const std::vector<e2e_case> well_formed = {
     e2e_case{"every white space byte", "3\v101\fAnn\t90 85\r77\n102 Ben 60 70 81 103 Eve 59 60 60", worked_report, "", 0},
     e2e_case{"a count of 0", "0\n", prompts, "", 0},
     e2e_case{"a count of 0, then a record", "0\n101 Ann 90 85 77\n", prompts,
-	said_line(said::rest_after_zero, {"0", "\"101\""}), 0},
+	said_line(said::rest_after_zero, {"0", "\"101\"", "2"}), 0},
     e2e_case{"a negative count, then a record", "-4\n101 Ann 90 85 77\n", prompts,
-	said_line(said::rest_after_zero, {"-4", "\"101\""}), 0},
+	said_line(said::rest_after_zero, {"-4", "\"101\"", "2"}), 0},
     e2e_case{"a full roster", full_roster(false), full_roster(true), "", 0},
     e2e_case{"signs and leading zeros; a name of digits", "1\n007 007 +85 -5 090\n", prompts + "7\t007\t85\t-5\t90\t56.67\n", "", 0},
     e2e_case{"a number glued to a name", "1\n12Ann 90 80 70\n", prompts + "12\tAnn\t90\t80\t70\t80.00\n", "", 0},
@@ -521,80 +521,161 @@ const std::vector<e2e_case> well_formed = {
 	prompts + "1\tMax\t2147483647\t2147483647\t2147483647\t2147483647.00\n"
 	"2\tMin\t-2147483648\t-2147483648\t-2147483648\t-2147483648.00\n", "", 0},
     e2e_case{"a record past the count: the report as the count asks, and a warning", worked_input + "104 Liu 70 70 70\n",
-	worked_report, said_line(said::rest_after_count, {"3", "3", "\"104\""}), 0},
+	worked_report, said_line(said::rest_after_count, {"3", "3", "\"104\"", "5"}), 0},
     e2e_case{"input after the last record is shown nowhere but its first token, escaped",
 	"1\n1 A 1 2 3 junk\x1b[2J -99999999999999 \0\xff"s, prompts + "1\tA\t1\t2\t3\t2.00\n",
-	said_line(said::rest_after_count, {"1", "1", "\"junk\\x1b[2J\""}), 0},
+	said_line(said::rest_after_count, {"1", "1", "\"junk\\x1b[2J\"", "2"}), 0},
     e2e_case{"only white space after the last record: no warning", "1\n1 A 1 2 3 \r\n\t\v\f\n\n",
 	prompts + "1\tA\t1\t2\t3\t2.00\n", "", 0},
     // Once read as 3, and ".5" named as input past the count.
     e2e_case{"a half mark as the last mark is an error", "1\n1 A 1 2 3.5\n", prompts,
-	said_line(said::english.not_whole, {"1", "1", "\"3.5\""}), 1},
+	said_line(said::english.not_whole, {"1", "1", "2", "\"3.5\""}), 1},
     e2e_case{"a valid number longer than any buffer", {"1\n", 1 << 20, '0', "7 A 1 2 3\n"}, prompts + "7\tA\t1\t2\t3\t2.00\n", "", 0}};
 // clang-format on
 ROSTER_TABLE(WellFormed, well_formed);
 
 // clang-format off
 const std::vector<e2e_case> bad_count = {
-    e2e_case{"a count above 50", "51\n1 A 1 2 3\n", count_prompt, said_line(said::too_many, {"51", "50"}), 1},
-    e2e_case{"the largest count", "2147483647\n", count_prompt, said_line(said::too_many, {"2147483647", "50"}), 1},
+    e2e_case{"a count above 50", "51\n1 A 1 2 3\n", count_prompt,
+	said_line(said::too_many, {"1", "51", "50"}), 1},
+    e2e_case{"the largest count", "2147483647\n", count_prompt, said_line(said::too_many, {"1", "2147483647", "50"}), 1},
     e2e_case{"no input at all", "", count_prompt, said_line(said::count.end, {}), 1},
     e2e_case{"white space only", " \r\n\t\n", count_prompt, said_line(said::count.end, {}), 1},
-    e2e_case{"a word for a count", "three\n", count_prompt, said_line(said::count.found, {"\"three\""}), 1},
+    e2e_case{"a word for a count", "three\n", count_prompt, said_line(said::count.found, {"1", "\"three\""}), 1},
+    e2e_case{"a header row for a count", "No\tName\tComputer\tMath\tEnglish\n1\tAnn\t1\t2\t3\n", count_prompt,
+	said_line(said::count.found, {"1", "\"No\""}) + said_line(said::header_row, {"1"}), 1},
     e2e_case{"a count past 32 bits", "4294967299\n", count_prompt,
-	said_line(said::count.out_of_range, {"\"4294967299\""}), 1},
+	said_line(said::count.out_of_range, {"1", "\"4294967299\""}), 1},
     e2e_case{"a count below 32 bits", "-2147483649\n", count_prompt,
-	said_line(said::count.out_of_range, {"\"-2147483649\""}), 1}};
+	said_line(said::count.out_of_range, {"1", "\"-2147483649\""}), 1}};
 // clang-format on
 ROSTER_TABLE(BadCount, bad_count);
 
 // clang-format off
 const std::vector<e2e_case> bad_record = {
     e2e_case{"the input ends inside a record", "2\n101 Ann 90 85 77\n102 Ben 60 70",
-	prompts + "101\tAnn\t90\t85\t77\t84.00\n", said_line(said::english.end, {"2", "102"}), 1},
-    e2e_case{"the input ends before the name", "1\n5\n", prompts, said_line(said::name.end, {"1", "5"}), 1},
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n", said_line(said::english.end, {"2", "102", "3"}), 1},
+    e2e_case{"the input ends before the name", "1\n5\n", prompts, said_line(said::name.end, {"1", "5", "2"}), 1},
     e2e_case{"the input ends before a record", "2\n101 Ann 90 85 77\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n", said_line(said::number.end, {"2"}), 1},
     e2e_case{"a word for a mark stops the reading", "3\n1 A 1 2 3\n2 B 4 x 6\n3 C 7 8 9\n",
-	prompts + "1\tA\t1\t2\t3\t2.00\n", said_line(said::math.found, {"2", "2", "\"x\""}), 1},
+	prompts + "1\tA\t1\t2\t3\t2.00\n", said_line(said::math.found, {"2", "2", "3", "\"x\""}), 1},
     // Once read as 85, the message then naming the English mark ".5".
     e2e_case{"a half mark is named at its own field", "2\n1 A 90 85.5 77\n2 B 1 1 1\n", prompts,
-	said_line(said::math.not_whole, {"1", "1", "\"85.5\""}), 1},
+	said_line(said::math.not_whole, {"1", "1", "2", "\"85.5\""}), 1},
     e2e_case{"a name for a number", "1\nAnn 101 90 85 77\n", prompts,
-	said_line(said::number.found, {"1", "\"Ann\""}), 1},
+	said_line(said::number.found, {"1", "2", "\"Ann\""}) + said_line(said::header_row, {"2"}), 1},
     // Once read as 2, the message then naming student 1's number ".5".
     e2e_case{"a count with a fraction is no count", "2.5\n1 A 1 1 1\n", count_prompt,
-	said_line(said::count.not_whole, {"\"2.5\""}), 1},
+	said_line(said::count.not_whole, {"1", "\"2.5\""}), 1},
     e2e_case{"a mark past 32 bits", "1\n1 A 2147483648 0 0\n", prompts,
-	said_line(said::computer.out_of_range, {"1", "1", "\"2147483648\""}), 1},
+	said_line(said::computer.out_of_range, {"1", "1", "2", "\"2147483648\""}), 1},
     e2e_case{"a student number below 32 bits", "2\n1 A 1 1 1\n-2147483649 B 1 1 1\n", prompts + "1\tA\t1\t1\t1\t1.00\n",
-	said_line(said::number.out_of_range, {"2", "\"-2147483649\""}), 1},
+	said_line(said::number.out_of_range, {"2", "3", "\"-2147483649\""}), 1},
     e2e_case{"a huge number is shown cut short", {"1\n1 A 1 ", 1 << 20, '9', " 1\n"}, prompts,
-	said_line(said::math.out_of_range, {"1", "1", "\"" + std::string(32, '9') + "\"..."}), 1},
+	said_line(said::math.out_of_range, {"1", "1", "2", "\"" + std::string(32, '9') + "\"..."}), 1},
     e2e_case{"control bytes are escaped", "1\n1 A 1 \x01\x1b[2J\x1f\x7f\"\\ 1\n", prompts,
-	said_line(said::math.found, {"1", "1", "\"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\""}), 1}};
+	said_line(said::math.found, {"1", "1", "2", "\"\\x01\\x1b[2J\\x1f\\x7f\\\"\\\\\""}), 1}};
 // clang-format on
 ROSTER_TABLE(BadRecord, bad_record);
 
-// A one-student roster whose name is cut, read in a locale.  A name of
-// more than 32 bytes shows in the message as its view: its first bytes,
-// cut where a character ends, and "...".
+// A name as a message shows it at a terminal in locale, where the roster
+// holds it in from ("UTF-8", or "GB18030", GBK's too): each character
+// converted to the locale's character set by the C library's converter,
+// one that the set lacks as \xNN for each of its bytes; as it is in a
+// locale of the same set, or of one rosters do not come in (C).
+std::string
+shown_at(const std::string &bytes, const char *from, const std::string &locale)
+{
+	const char *to = locale.ends_with("UTF-8") ? "UTF-8" :
+	    locale.ends_with(".GBK")               ? "GBK" :
+	    locale.ends_with(".GB18030")           ? "GB18030" :
+						     from;
+#ifdef ROSTER_TARGET_WINDOWS
+	// Under wine the words are in the ANSI code page of wine's locale:
+	// 936 for a Chinese one, into which UTF-8 is converted, and whose own
+	// GB18030's names are (wine has no 54936); no text is converted into
+	// another (1252), where bytes not UTF-8 are the code page's own.
+	const std::string wine = wine_locale != nullptr ? wine_locale : locale;
+	to = wine.starts_with("zh_CN") && std::strcmp(from, "UTF-8") == 0 ?
+	    "CP936" :
+	    from;
+#endif
+	if (std::strcmp(to, from) == 0)
+		return bytes;
+	// Where the C library given has no converters, none converts.
+	const bool convert = !converters_missing();
+	const bool utf8 = std::strcmp(from, "UTF-8") == 0;
+	std::string shown;
+	for (std::size_t i = 0; i < bytes.size();) {
+		const auto c = static_cast<unsigned char>(bytes[i]);
+		const bool four = i + 1 < bytes.size() && bytes[i + 1] >= '0' &&
+		    bytes[i + 1] <= '9';
+		std::size_t n = c < 0x80 ? 1 :
+		    utf8                 ? (c >= 0xf0        ? 4 :
+						   c >= 0xe0 ? 3 :
+							       2) :
+		    four                 ? 4 :
+					   2;
+		n = std::min(n, bytes.size() - i);
+		std::string out(8, '\0');
+		iconv_t cd = iconv_open(to, from);
+		// iconv never writes through its input's pointer.
+		char *in = const_cast<char *>(bytes.data()) + i;
+		std::size_t in_left = n, out_left = out.size();
+		char *o = out.data();
+		const bool whole = c < 0x80 ||
+		    (convert && iconv(cd, &in, &in_left, &o, &out_left) == 0);
+		iconv_close(cd);
+		if (c < 0x80) {
+			shown += bytes[i];
+		} else if (whole) {
+			shown += out.substr(0, out.size() - out_left);
+		} else {
+			for (std::size_t k = 0; k < n; ++k) {
+				char hex[5];
+				std::snprintf(hex, sizeof hex, "\\x%02x",
+				    static_cast<unsigned char>(bytes[i + k]));
+				shown += hex;
+			}
+		}
+		i += n;
+	}
+	return shown;
+}
+
+// UTF-8 bytes as a message shows them in a UTF-8 locale: as they are, but
+// under wine in a Chinese locale, in its code page.
+std::string
+utf8_shown(const std::string &bytes)
+{
+	return shown_at(bytes, "UTF-8", "C.UTF-8");
+}
+
+// A one-student roster whose name is cut, read in a locale, the name in
+// from (shown_at) where the message converts it.  A name of more than 32
+// bytes shows in the message as its view: its first bytes, cut where a
+// character ends, and "...".
 e2e_case
 cut_name(const char *what, const char *locale, const std::string &name,
-    const std::string &kept, const std::string &view = "")
+    const std::string &kept, const std::string &view = "",
+    const char *from = "")
 {
-	const std::string shown = view.empty() ? "\"" + name + "\"" :
-						 "\"" + view + "\"...";
+	const auto at = [locale, from](const std::string &bytes) {
+		return *from == '\0' ? bytes : shown_at(bytes, from, locale);
+	};
+	const std::string shown = view.empty() ? "\"" + at(name) + "\"" :
+						 "\"" + at(view) + "\"...";
 	return {what, "1\n1 " + name + " 1 2 3\n",
 	    prompts + "1\t" + kept + "\t1\t2\t3\t2.00\n",
 	    said_line(said::long_name,
-		{"1", "1", shown, "9", "\"" + kept + "\""}),
+		{"1", "1", "2", shown, "9", "\"" + at(kept) + "\""}),
 	    0, locale};
 }
 
 // What is said of student 1, number 1, named Christophe.
 const std::string christophe_cut = said_line(said::long_name,
-    {"1", "1", "\"Christophe\"", "9", "\"Christoph\""});
+    {"1", "1", "2", "\"Christophe\"", "9", "\"Christoph\""});
 
 // clang-format off
 const std::vector<e2e_case> long_name = {
@@ -604,20 +685,21 @@ const std::vector<e2e_case> long_name = {
     cut_name("a GBK character is never split", "C", gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name),
     e2e_case{"a huge name is streamed past", {"1\n1 ", 1 << 22, 'n', " 1 2 3\n"},
 	prompts + "1\tnnnnnnnnn\t1\t2\t3\t2.00\n",
-	said_line(said::long_name, {"1", "1", "\"" + std::string(32, 'n') + "\"...", "9", "\"nnnnnnnnn\""}), 0},
+	said_line(said::long_name, {"1", "1", "2", "\"" + std::string(32, 'n') + "\"...", "9", "\"nnnnnnnnn\""}), 0},
     // The names decide once the roster stops: the third, read before its
     // bad mark, is GBK, and so is the second cut.
     e2e_case{"the warnings in record order, then the error that stops the roster",
 	"3\n1 Christophe 1 2 3\n2 " + valid_both + " 4 5 6\n3 " + gbk_name + " x 1 1\n",
 	prompts + "1\tChristoph\t1\t2\t3\t2.00\n2\t" + valid_both.substr(0, 8) + "\t4\t5\t6\t5.00\n",
 	christophe_cut +
-	said_line(said::long_name, {"2", "2", "\"" + valid_both + "\"", "9", "\"" + valid_both.substr(0, 8) + "\""}) +
-	said_line(said::computer.found, {"3", "3", "\"x\""}), 1},
+	said_line(said::long_name, {"2", "2", "3", "\"" + valid_both + "\"", "9", "\"" + valid_both.substr(0, 8) + "\""}) +
+	said_line(said::computer.found, {"3", "3", "4", "\"x\""}), 1},
     e2e_case{"the warnings in record order, then the end of input",
 	"3\n1 Christophe 1 2 3\n2 " + ouyang_xiuyuan + " 4 5 6\n",
 	prompts + "1\tChristoph\t1\t2\t3\t2.00\n2\t" + ouyang_xiuyuan.substr(0, 9) + "\t4\t5\t6\t5.00\n",
 	christophe_cut +
-	said_line(said::long_name, {"2", "2", "\"" + ouyang_xiuyuan + "\"", "9", "\"" + ouyang_xiuyuan.substr(0, 9) + "\""}) +
+	said_line(said::long_name, {"2", "2", "3", "\"" + utf8_shown(ouyang_xiuyuan) + "\"", "9",
+	    "\"" + utf8_shown(ouyang_xiuyuan.substr(0, 9)) + "\""}) +
 	said_line(said::number.end, {"3"}), 1}};
 // clang-format on
 ROSTER_TABLE(LongName, long_name);
@@ -633,35 +715,39 @@ const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac",
 
 // clang-format off
 const std::vector<e2e_case> in_locales = {
-    cut_name("UTF-8: four 3-byte characters keep three", "C.UTF-8", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9)),
-    cut_name("UTF-8: 1-, 2-, 3- and 4-byte characters", "C.UTF-8", "a" + e_acute + euro + grin + "b", "a" + e_acute + euro),
+    cut_name("UTF-8: four 3-byte characters keep three", "C.UTF-8", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9), "", "UTF-8"),
+    cut_name("UTF-8: 1-, 2-, 3- and 4-byte characters", "C.UTF-8", "a" + e_acute + euro + grin + "b", "a" + e_acute + euro, "",
+	"UTF-8"),
     cut_name("UTF-8: a 4-byte character that ends at the ninth byte is kept", "C.UTF-8",
-	e_acute + euro + grin + "x", e_acute + euro + grin),
-    cut_name("UTF-8 locale, GBK bytes: cut by GBK's pairs", "C.UTF-8", gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name),
+	e_acute + euro + grin + "x", e_acute + euro + grin, "", "UTF-8"),
+    cut_name("UTF-8 locale, GBK bytes: cut by GBK's pairs, the message in UTF-8", "C.UTF-8", gbk_name + gbk_name + "\xcd\xf5",
+	gbk_name + gbk_name, "", "GB18030"),
     cut_name("UTF-8 locale, a name that ends inside a character: cut by GBK's pairs", "C.UTF-8",
-	"ABCDEFGH" + euro.substr(0, 2), "ABCDEFGH"),
-    cut_name("C locale, UTF-8 bytes: cut as UTF-8", "C", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9)),
+	"ABCDEFGH" + euro.substr(0, 2), "ABCDEFGH", "", "GB18030"),
+    cut_name("C locale, UTF-8 bytes: cut as UTF-8", "C", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9), "", "UTF-8"),
     cut_name("GBK locale: a GBK character, 0xFE as lead byte too, is never split", "zh_CN.GBK",
-	"AB" + gbk_name + "\xcd\xf5\xfe\x40", "AB" + gbk_name + "\xcd\xf5"),
+	"AB" + gbk_name + "\xcd\xf5\xfe\x40", "AB" + gbk_name + "\xcd\xf5", "", "GB18030"),
     cut_name("Latin-1 locale: one byte a character, and not UTF-8, so cut by GBK's pairs", "de_DE.ISO-8859-1",
 	"Abcdefgh\xe9x", "Abcdefgh"),
     // Once the locale decided first, and these two kept 8 bytes by
     // GB18030's pairs, splitting a character of UTF-8: a file's names now
     // decide, as on Windows.
     cut_name("GB18030 locale, UTF-8 bytes that are GB18030 too, from a file: cut as UTF-8",
-	"zh_CN.GB18030", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9)),
-    cut_name("GBK locale, UTF-8 bytes that are not GBK: cut as UTF-8", "zh_CN.GBK", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9)),
+	"zh_CN.GB18030", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9), "", "UTF-8"),
+    cut_name("GBK locale, UTF-8 bytes that are not GBK: cut as UTF-8", "zh_CN.GBK", ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9),
+	"", "UTF-8"),
     cut_name("GBK locale, UTF-8 bytes that are GBK too, from a file: cut as UTF-8", "zh_CN.GBK",
-	valid_both, valid_both.substr(0, 9)),
+	valid_both, valid_both.substr(0, 9), "", "UTF-8"),
     cut_name("UTF-8: full-width letters, as a Chinese input method types them, at the top of three bytes", "C.UTF-8",
-	times(4, "\xef\xbc\xa1"), times(3, "\xef\xbc\xa1")),
+	times(4, "\xef\xbc\xa1"), times(3, "\xef\xbc\xa1"), "", "UTF-8"),
     cut_name("UTF-8: the last code point, U+10FFFF, keeps whole", "C.UTF-8",
-	"A" + times(3, "\xf4\x8f\xbf\xbf"), "A" + times(2, "\xf4\x8f\xbf\xbf")),
+	"A" + times(3, "\xf4\x8f\xbf\xbf"), "A" + times(2, "\xf4\x8f\xbf\xbf"), "", "UTF-8"),
     // Once the name was cut at the NUL byte, in the report as in the field.
     e2e_case{"UTF-8: a NUL byte in a name is named, never a shorter name", "1\n1 " + euro + "\0"s + euro + euro + "x 1 2 3\n",
-	prompts, said_line(said::name.nul, {"1", "1", "\"" + euro + "\\x00" + euro + euro + "x\""}), 1, "C.UTF-8"},
+	prompts, said_line(said::name.nul, {"1", "1", "2",
+	    "\"" + utf8_shown(euro) + "\\x00" + utf8_shown(euro + euro) + "x\""}), 1, "C.UTF-8"},
     e2e_case{"UTF-8: a long token in a message is cut between characters", "1\n1 A 1 " + times(11, euro) + " 1\n",
-	prompts, said_line(said::math.found, {"1", "1", "\"" + times(10, euro) + "\"..."}), 1, "C.UTF-8"},
+	prompts, said_line(said::math.found, {"1", "1", "2", "\"" + utf8_shown(times(10, euro)) + "\"..."}), 1, "C.UTF-8"},
     e2e_case{"a locale with a decimal comma: the report keeps its full stop", "1\n1 Christophe 60 70 81\n",
 	prompts + "1\tChristoph\t60\t70\t81\t70.33\n",
 	christophe_cut, 0, "de_DE.UTF-8"}};
@@ -681,7 +767,9 @@ struct encoding_row {
 	std::string name;
 	std::string kept;
 	// The message's view of a name of more than 32 bytes.
-	std::string view = "";
+	std::string view;
+	// The encoding the roster is read in (shown_at).
+	const char *from;
 };
 
 const std::string ou_gbk = "\xc5\xb7", yang_gbk = "\xd1\xf4",
@@ -693,19 +781,19 @@ const std::string ji_utf8 = "\xf0\xa0\xae\xb7", shan = "\xe5\xb1\xb1";
 
 // clang-format off
 const encoding_row encoding_rows[] = {
-    {"GB18030: a four-byte character across the edge, after pairs", ou_gbk + yang_gbk + xiu_gbk + rare, ou_gbk + yang_gbk + xiu_gbk},
-    {"GB18030: one past U+FFFF across the edge", "AB" + ou_gbk + yang_gbk + ji, "AB" + ou_gbk + yang_gbk},
-    {"GB18030: a four-byte character before the edge", rare + "ABCDEF", rare + "ABCDE"},
-    {"GB18030: a four-byte character that ends at the ninth byte", "ABCDE" + rare + "X", "ABCDE" + rare},
-    {"GB18030: a four-byte character one byte past the edge", "ABCDEFG" + rare, "ABCDEFG"},
-    {"GB18030: a four-byte character after the edge", "ABCDEFGHI" + rare, "ABCDEFGHI"},
-    {"GB18030: digits after a pair are plain digits", ou_gbk + yang_gbk + xiu_gbk + "12345", ou_gbk + yang_gbk + xiu_gbk + "123"},
-    {"GB18030: a four-byte character across the end of the message's view", "AB" + times(8, rare), "AB" + rare, "AB" + times(7, rare)},
-    {"GBK: five characters keep four", ou_gbk + yang_gbk + xiu_gbk + yuan_gbk + shan_gbk, ou_gbk + yang_gbk + xiu_gbk + yuan_gbk},
-    {"GBK: a pair across the end of the message's view", "A" + times(16, ou_gbk), "A" + times(4, ou_gbk), "A" + times(15, ou_gbk)},
-    {"UTF-8: five characters keep three", ouyang_xiuyuan + shan, ouyang_xiuyuan.substr(0, 9)},
-    {"UTF-8: a 4-byte character across the edge", "ABCDEF" + ji_utf8 + euro, "ABCDEF"},
-    {"UTF-8: a 4-byte character across the end of the message's view", "AB" + times(8, grin), "AB" + grin, "AB" + times(7, grin)},
+    {"GB18030: a four-byte character across the edge, after pairs", ou_gbk + yang_gbk + xiu_gbk + rare, ou_gbk + yang_gbk + xiu_gbk, "", "GB18030"},
+    {"GB18030: one past U+FFFF across the edge", "AB" + ou_gbk + yang_gbk + ji, "AB" + ou_gbk + yang_gbk, "", "GB18030"},
+    {"GB18030: a four-byte character before the edge", rare + "ABCDEF", rare + "ABCDE", "", "GB18030"},
+    {"GB18030: a four-byte character that ends at the ninth byte", "ABCDE" + rare + "X", "ABCDE" + rare, "", "GB18030"},
+    {"GB18030: a four-byte character one byte past the edge", "ABCDEFG" + rare, "ABCDEFG", "", "GB18030"},
+    {"GB18030: a four-byte character after the edge", "ABCDEFGHI" + rare, "ABCDEFGHI", "", "GB18030"},
+    {"GB18030: digits after a pair are plain digits", ou_gbk + yang_gbk + xiu_gbk + "12345", ou_gbk + yang_gbk + xiu_gbk + "123", "", "GB18030"},
+    {"GB18030: a four-byte character across the end of the message's view", "AB" + times(8, rare), "AB" + rare, "AB" + times(7, rare), "GB18030"},
+    {"GBK: five characters keep four", ou_gbk + yang_gbk + xiu_gbk + yuan_gbk + shan_gbk, ou_gbk + yang_gbk + xiu_gbk + yuan_gbk, "", "GB18030"},
+    {"GBK pairs that are UTF-8 too (U+0177), across the end of the message's view: read as UTF-8", "A" + times(16, ou_gbk), "A" + times(4, ou_gbk), "A" + times(15, ou_gbk), "UTF-8"},
+    {"UTF-8: five characters keep three", ouyang_xiuyuan + shan, ouyang_xiuyuan.substr(0, 9), "", "UTF-8"},
+    {"UTF-8: a 4-byte character across the edge", "ABCDEF" + ji_utf8 + euro, "ABCDEF", "", "UTF-8"},
+    {"UTF-8: a 4-byte character across the end of the message's view", "AB" + times(8, grin), "AB" + grin, "AB" + times(7, grin), "UTF-8"},
 };
 // clang-format on
 
@@ -719,7 +807,7 @@ encoding_cases()
 	for (const encoding_row &row : encoding_rows) {
 		for (const char *locale : locales_run) {
 			e2e_case c = cut_name("", locale, row.name, row.kept,
-			    row.view);
+			    row.view, row.from);
 			c.what = std::string(row.what) + ", " + locale;
 			cases.push_back(c);
 		}
@@ -744,7 +832,7 @@ const std::string zhang_san_gbk = gbk_name, li_si_gbk = "\xc0\xee\xcb\xc4",
 
 e2e_case
 three_names(const char *what, const std::string &first, const std::string &last,
-    std::size_t kept)
+    std::size_t kept, const char *from, const char *locale)
 {
 	const std::string cut = valid_both.substr(0, kept);
 	return {what,
@@ -753,8 +841,10 @@ three_names(const char *what, const std::string &first, const std::string &last,
 	    prompts + "1\t" + first + "\t90\t80\t70\t80.00\n2\t" + cut +
 		"\t90\t80\t70\t80.00\n3\t" + last + "\t90\t80\t70\t80.00\n",
 	    said_line(said::long_name,
-		{"2", "2", "\"" + valid_both + "\"", "9", "\"" + cut + "\""}),
-	    0};
+		{"2", "2", "3",
+		    "\"" + shown_at(valid_both, from, locale) + "\"", "9",
+		    "\"" + shown_at(cut, from, locale) + "\""}),
+	    0, locale};
 }
 
 std::vector<e2e_case>
@@ -763,12 +853,12 @@ whole_rosters()
 	std::vector<e2e_case> cases;
 	for (const char *locale :
 	    {"C", "C.UTF-8", "zh_CN.GBK", "zh_CN.GB18030"}) {
-		for (e2e_case c : {three_names("GBK names: cut as GBK",
-				       zhang_san_gbk, li_si_gbk, 8),
-			 three_names("UTF-8 names: cut as UTF-8", zhang_san,
-			     li_si, 9)}) {
+		for (e2e_case c :
+		    {three_names("GBK names: cut as GBK", zhang_san_gbk,
+			 li_si_gbk, 8, "GB18030", locale),
+			three_names("UTF-8 names: cut as UTF-8", zhang_san,
+			    li_si, 9, "UTF-8", locale)}) {
 			c.what += std::string(", ") + locale;
-			c.locale = locale;
 			cases.push_back(c);
 		}
 	}
@@ -806,59 +896,119 @@ const std::string latin1_josef = "Jos\x9b"
 // clang-format off
 const std::vector<e2e_case> mistakes = {
     e2e_case{"a half mark as the last mark", "1\n101 Ann 90 85 77.5\n", prompts,
-	said_line(said::english.not_whole, {"1", "101", "\"77.5\""}), 1},
+	said_line(said::english.not_whole, {"1", "101", "2", "\"77.5\""}), 1},
     e2e_case{"a half mark as the first student's math mark", "2\n101 Ann 90 85.5 77\n102 Ben 60 70 81\n", prompts,
-	said_line(said::math.not_whole, {"1", "101", "\"85.5\""}), 1},
+	said_line(said::math.not_whole, {"1", "101", "2", "\"85.5\""}), 1},
     e2e_case{"a full-width comma after a mark, in GBK", "1\n101 Ann 90 85 77\xa3\xac\n", prompts,
-	said_line(said::english.not_whole, {"1", "101", "\"77\xa3\xac\""}), 1},
+	said_line(said::english.not_whole, {"1", "101", "2", "\"77\xa3\xac\""}), 1},
     e2e_case{"marks joined by plus signs", "1\n101 Ann 90+85+77\n", prompts,
-	said_line(said::computer.not_whole, {"1", "101", "\"90+85+77\""}), 1},
+	said_line(said::computer.not_whole, {"1", "101", "2", "\"90+85+77\""}), 1},
     // Once read as two marks, 85 and -77: a typo, not two marks.
     e2e_case{"a minus sign glued to the mark before it", "1\n101 Ann 90 85-77 1\n", prompts,
-	said_line(said::math.not_whole, {"1", "101", "\"85-77\""}), 1},
+	said_line(said::math.not_whole, {"1", "101", "2", "\"85-77\""}), 1},
     e2e_case{"a count of 2.0", "2.0\n101 Ann 90 85 77\n102 Ben 60 70 81\n", count_prompt,
-	said_line(said::count.not_whole, {"\"2.0\""}), 1},
+	said_line(said::count.not_whole, {"1", "\"2.0\""}), 1},
     e2e_case{"a NUL byte in a name", "1\n101 An\0n 90 85 77\n"s, prompts,
-	said_line(said::name.nul, {"1", "101", "\"An\\x00n\""}), 1},
+	said_line(said::name.nul, {"1", "101", "2", "\"An\\x00n\""}), 1},
     e2e_case{"UTF-16 text without its byte order mark", "2\0\n\0" "1\0" "0\0" "1\0 \0A\0"s, count_prompt,
-	said_line(said::count.nul, {"\"2\\x00\""}), 1},
+	said_line(said::count.nul, {"1", "\"2\\x00\""}), 1},
     e2e_case{"a dropped record with a long name: nothing said kept", "2\n101 Christophe 90 85\n", prompts,
-	said_line(said::english.end, {"1", "101"}), 1},
+	said_line(said::english.end, {"1", "101", "2"}), 1},
     e2e_case{"a GBK name whose second bytes are backslashes: quoted whole", "1\n1 " + times(5, gbk_cheng) + " 1 2 3\n",
 	prompts + "1\t" + times(4, gbk_cheng) + "\t1\t2\t3\t2.00\n",
-	said_line(said::long_name, {"1", "1", "\"" + times(5, gbk_cheng) + "\"", "9", "\"" + times(4, gbk_cheng) + "\""}), 0},
+	said_line(said::long_name, {"1", "1", "2", "\"" + times(5, gbk_cheng) + "\"", "9", "\"" + times(4, gbk_cheng) + "\""}), 0},
     e2e_case{"a byte order mark in the middle of the roster", "2\n101 Ann 90 85 77\n\xef\xbb\xbf" "102 Ben 60 70 81\n",
-	prompts + "101\tAnn\t90\t85\t77\t84.00\n", said_line(said::number.found, {"2", "\"<BOM>102\""}), 1},
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n", said_line(said::number.found, {"2", "3", "\"<BOM>102\""}), 1},
     e2e_case{"a zero-width space before a mark", "1\n101 Ann \xe2\x80\x8b" "90 85 77\n", prompts,
-	said_line(said::computer.found, {"1", "101", "\"<U+200B>90\""}), 1},
+	said_line(said::computer.found, {"1", "101", "2", "\"<U+200B>90\""}), 1},
     e2e_case{"a no-break space before a mark", "1\n101 Ann 90 \xc2\xa0" "85 77\n", prompts,
-	said_line(said::math.found, {"1", "101", "\"<U+00A0>85\""}), 1},
+	said_line(said::math.found, {"1", "101", "2", "\"<U+00A0>85\""}), 1},
     e2e_case{"an ideographic space in GBK before a mark", "1\n101 " + gbk_name + " 90 85 \xa1\xa1" "77\n", prompts,
-	said_line(said::english.found, {"1", "101", "\"<U+3000>77\""}), 1, "zh_CN.GBK"},
+	said_line(said::english.found, {"1", "101", "2", "\"<U+3000>77\""}) +
+	said_line(said::full_width_space, {"2", "\"<U+3000>77\""}), 1, "zh_CN.GBK"},
     e2e_case{"a total column left in, with a count of 2", "2\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-	said_line(said::computer.found, {"2", "252", "\"Ben\""}), 1},
+	said_line(said::computer.found, {"2", "252", "3", "\"Ben\""}) +
+	said_line(said::extra_column_after, {"2", "252", "1"}), 1},
+    e2e_case{"a row-number column before the student number", "3\n1\t101\tAnn\t90\t85\t77\n",
+	prompts, said_line(said::computer.found, {"1", "1", "2", "\"Ann\""}) +
+	said_line(said::extra_column_before, {"2", "\"101\""}), 1},
+    e2e_case{"a header row after the count", "2\nNo\tName\tComputer\tMath\tEnglish\n101\tAnn\t90\t85\t77\n",
+	prompts, said_line(said::number.found, {"1", "2", "\"No\""}) + said_line(said::header_row, {"2"}), 1},
+    e2e_case{"the count line left out, seat numbers as student numbers", "1\tAnn\t90\t85\t77\n2\tBen\t60\t70\t81\n",
+	prompts, said_line(said::number.found, {"1", "1", "\"Ann\""}) + said_line(said::count_line_missing, {"1", "1"}), 1},
+    e2e_case{"the count line left out, real student numbers", "101\tAnn\t90\t85\t77\n",
+	count_prompt, said_line(said::too_many, {"1", "101", "50"}) + said_line(said::count_line_missing, {"1", "101"}), 1},
+    e2e_case{"a name with a blank in it", "2\n101 Li Ming 90 85 77\n",
+	prompts, said_line(said::computer.found, {"1", "101", "2", "\"Ming\""}) +
+	said_line(said::name_with_blank, {"2", "\"Ming\""}), 1},
+    e2e_case{"a name of digits and letters, then a word for the computer mark", "1\n101 3A Ann 85 77\n",
+	prompts, said_line(said::computer.found, {"1", "101", "2", "\"Ann\""}) +
+	said_line(said::name_with_blank, {"2", "\"Ann\""}), 1},
+    // 12Ann, a name glued whole, is a name: no guess that it is no name.
+    e2e_case{"a whole name glued to the number, a word for a mark", "1\n101" + zhang_san_utf8 + " \xe7\xbc\xba\xe8\x80\x83 85 77\n",
+	prompts, said_line(said::computer.found, {"1", "101", "2", "\"" + utf8_shown("\xe7\xbc\xba\xe8\x80\x83") + "\""}), 1, "C.UTF-8"},
+    e2e_case{"a word for the computer mark that is no name's", "1\n101 Ann x 85 77\n",
+	prompts, said_line(said::computer.found, {"1", "101", "2", "\"x\""}), 1},
+    e2e_case{"a letter glued to the student number, read as the name", "2\n101A Ann 90 85 77\n",
+	prompts, said_line(said::computer.found, {"1", "101", "2", "\"Ann\""}) +
+	said_line(said::glued_to_number, {"2", "\"A\""}), 1},
     e2e_case{"a row given twice", "3\n101 Ann 90 85 77\n102 Ben 60 70 81\n101 Ann 90 85 77\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n101\tAnn\t90\t85\t77\t84.00\n",
-	said_line(said::same_number, {"3", "101", "1"}), 0},
-    // The name, which is never quoted otherwise, is where the mark went.
+	said_line(said::same_number, {"3", "101", "4", "1"}), 0},
+    // The name is where the mark went: an error, never a report line
+    // with the marks moved.
     e2e_case{"an ideographic space joins a mark to the name", "1\n101 " + zhang_san_utf8 + "\xe3\x80\x80" "90 85 77\n", prompts,
-	said_line(said::hidden, {"1", "101", "\"" + zhang_san_utf8 + "<U+3000>90\""}) +
-	said_line(said::english.end, {"1", "101"}), 1, "C.UTF-8"},
+	said_line(said::name_took_mark, {"1", "101", "2", "\"" + utf8_shown(zhang_san_utf8) + "<U+3000>90\""}), 1, "C.UTF-8"},
+    e2e_case{"an ideographic space in GBK joins full-width digits to the name", "1\n101 " + gbk_name + "\xa1\xa1\xa3\xb9\xa3\xb0 85 77\n", prompts,
+	said_line(said::name_took_mark, {"1", "101", "2",
+	    "\"" + shown_at(gbk_name, "GB18030", "zh_CN.GBK") + "<U+3000>" + shown_at("\xa3\xb9\xa3\xb0", "GB18030", "zh_CN.GBK") + "\""}),
+	1, "zh_CN.GBK"},
+    e2e_case{"an ideographic space between a name's characters is kept, with a word",
+	"1\n101 \xe5\xbc\xa0\xe3\x80\x80\xe4\xb8\x89 90 85 77\n", prompts + "101\t\xe5\xbc\xa0\xe3\x80\x80\xe4\xb8\x89\t90\t85\t77\t84.00\n",
+	said_line(said::hidden, {"1", "101", "2", "\"" + utf8_shown("\xe5\xbc\xa0") + "<U+3000>" + utf8_shown("\xe4\xb8\x89") + "\""}), 0,
+	"C.UTF-8"},
+    e2e_case{"full-width digits for a mark, UTF-8", "1\n101 Ann 90 \xef\xbc\x98\xef\xbc\x95 77\n", prompts,
+	said_line(said::math.found, {"1", "101", "2", "\"" + utf8_shown("\xef\xbc\x98\xef\xbc\x95") + "\""}) +
+	said_line(said::full_width_digits, {"2", "\"" + utf8_shown("\xef\xbc\x98\xef\xbc\x95") + "\""}), 1, "C.UTF-8"},
+    e2e_case{"full-width digits for a count, from 0 to 9 in GBK", "\xa3\xb0\xa3\xb9\n", count_prompt,
+	said_line(said::count.found, {"1", "\"" + shown_at("\xa3\xb0\xa3\xb9", "GB18030", "zh_CN.GBK") + "\""}) +
+	said_line(said::full_width_digits, {"1", "\"" + shown_at("\xa3\xb0\xa3\xb9", "GB18030", "zh_CN.GBK") + "\""}), 1,
+	"zh_CN.GBK"},
+    // A quoted token in the terminal's encoding, converted from the
+    // roster's: a GBK header row in a UTF-8 locale, before any name
+    // decided, is taken as the quoting reads it (GB18030).
+    e2e_case{"a GBK header row in a UTF-8 locale, quoted in UTF-8", "1\n\xd1\xa7\xba\xc5 \xd0\xd5\xc3\xfb\n",
+	prompts, said_line(said::number.found, {"1", "2", "\"" + shown_at("\xd1\xa7\xba\xc5", "GB18030", "C.UTF-8") + "\""}) +
+	said_line(said::header_row, {"2"}), 1,
+	"C.UTF-8"},
+    e2e_case{"a UTF-8 roster in a GBK locale, a mark of Chinese numerals quoted in GBK",
+	"1\n101 " + zhang_san_utf8 + " \xe4\xb9\x9d\xe5\x8d\x81 85 77\n", prompts,
+	said_line(said::computer.found, {"1", "101", "2", "\"" + shown_at("\xe4\xb9\x9d\xe5\x8d\x81", "UTF-8", "zh_CN.GBK") + "\""}), 1,
+	"zh_CN.GBK"},
+    e2e_case{"a character that the GBK locale lacks, by its bytes", "1\n101 " + zhang_san_utf8 + " \xc5\xb7\xe5\x8d\x81 85 77\n",
+	prompts, said_line(said::computer.found, {"1", "101", "2", "\"" + shown_at("\xc5\xb7\xe5\x8d\x81", "UTF-8", "zh_CN.GBK") + "\""}), 1,
+	"zh_CN.GBK"},
+    // Its first byte is that of a UTF-8 byte order mark.
+    e2e_case{"a count in full-width digits, UTF-8, on line 1", "\xef\xbc\x93\n1 A 1 2 3\n", count_prompt,
+	said_line(said::count.found, {"1", "\"" + utf8_shown("\xef\xbc\x93") + "\""}) +
+	said_line(said::full_width_digits, {"1", "\"" + utf8_shown("\xef\xbc\x93") + "\""}), 1, "C.UTF-8"},
+    e2e_case{"GBK's neighbours of the full-width digits are none", "\xa3\xaf\xa3\xba\n", count_prompt,
+	said_line(said::count.found, {"1", "\"" + shown_at("\xa3\xaf\xa3\xba", "GB18030", "zh_CN.GBK") + "\""}), 1, "zh_CN.GBK"},
     e2e_case{"a no-break space before a name, kept with a word", "1\n101 \xc2\xa0" "Ann 90 85 77\n",
 	prompts + "101\t\xc2\xa0" "Ann\t90\t85\t77\t84.00\n",
-	said_line(said::hidden, {"1", "101", "\"<U+00A0>Ann\""}), 0},
+	said_line(said::hidden, {"1", "101", "2", "\"<U+00A0>Ann\""}), 0},
     // On screen the report says Bob, where it holds Ann.
     e2e_case{"backspaces in a name, which a terminal takes", "1\n101 Ann\b\b\bBob 90 85 77\n",
 	prompts + "101\tAnn\b\b\bBob\t90\t85\t77\t84.00\n",
-	said_line(said::hidden, {"1", "101", "\"Ann\\x08\\x08\\x08Bob\""}), 0},
+	said_line(said::hidden, {"1", "101", "2", "\"Ann\\x08\\x08\\x08Bob\""}), 0},
     e2e_case{"a UTF-8 C1 control in a name", "1\n101 A\xc2\x9b" "2Jn 90 85 77\n",
 	prompts + "101\tA\xc2\x9b" "2Jn\t90\t85\t77\t84.00\n",
-	said_line(said::hidden, {"1", "101", "\"A\\xc2\\x9b2Jn\""}), 0, "C.UTF-8"},
+	said_line(said::hidden, {"1", "101", "2", "\"A\\xc2\\x9b2Jn\""}), 0, "C.UTF-8"},
     e2e_case{"a student number with a point", "2\n101.5 Ann 90 85 77\n102 Ben 60 70 81\n", prompts,
-	said_line(said::number.not_whole, {"1", "\"101.5\""}), 1},
+	said_line(said::number.not_whole, {"1", "2", "\"101.5\""}), 1},
     e2e_case{"a roster pasted as CSV", "1\n101,Ann,90,85,77\n", prompts,
-	said_line(said::number.not_whole, {"1", "\"101,Ann,90,85,77\""}), 1}};
+	said_line(said::number.not_whole, {"1", "2", "\"101,Ann,90,85,77\""}), 1}};
 // clang-format on
 
 class Mistakes : public testing::TestWithParam<e2e_case> {};
@@ -910,16 +1060,14 @@ rows_of_sheets()
 		rows.push_back({"an empty computer cell in row 1" + twin,
 		    sheet(1, "101\t" + zhang_san_utf8 + "\t\t90\t77\n", end), prompts,
 		    said_line(said::row_runs_on, {"1", "101", "2", "3"}) +
-			said_line(said::number.found, {"2", "\"Li\""}), 1, "C.UTF-8"});
+			said_line(said::number.found, {"2", "3", "\"Li\""}), 1, "C.UTF-8"});
 		rows.push_back({"a mark left out in row 2" + twin,
 		    sheet(2, "102\tLi\t60\t70\n", end), prompts + first,
 		    said_line(said::row_runs_on, {"2", "102", "3", "4"}) +
-			said_line(said::number.found, {"3", "\"Wang\""}), 1, "C.UTF-8"});
+			said_line(said::number.found, {"3", "4", "\"Wang\""}), 1, "C.UTF-8"});
 		rows.push_back({"a full-width space that joined a mark to the name" + twin,
 		    sheet(1, "101 " + zhang_san_utf8 + "\xe3\x80\x80" "90 85 77\n", end), prompts,
-		    said_line(said::hidden, {"1", "101", "\"" + zhang_san_utf8 + "<U+3000>90\""}) +
-			said_line(said::row_runs_on, {"1", "101", "2", "3"}) +
-			said_line(said::number.found, {"2", "\"Li\""}), 1, "C.UTF-8"});
+		    said_line(said::name_took_mark, {"1", "101", "2", "\"" + utf8_shown(zhang_san_utf8) + "<U+3000>90\""}), 1, "C.UTF-8"});
 		rows.push_back({"a class of one, an empty cell and a total column" + twin,
 		    "1" + e + "101\tAnn\t90\t\t77\t167" + e, prompts,
 		    said_line(said::math.empty_before, {"1", "101", "2"}), 1});
@@ -928,7 +1076,7 @@ rows_of_sheets()
 		rows.push_back({"records over two lines, an error in the second" + twin,
 		    "2" + e + "101 Ann" + e + "90 85 77" + e + "102 Ben" + e + "x 70 81" + e,
 		    prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-		    said_line(said::computer.found, {"2", "102", "\"x\""}), 1});
+		    said_line(said::computer.found, {"2", "102", "5", "\"x\""}), 1});
 		rows.push_back({"a count one too low, its last row a cell short" + twin,
 		    "2" + e + "101\tAnn\t90\t85\t77" + e + "102\tBen\t\t70\t81" + e + "103\tEve\t59\t60\t60" + e,
 		    prompts + "101\tAnn\t90\t85\t77\t84.00\n",
@@ -965,11 +1113,19 @@ const std::vector<e2e_case> terminal_controls = {
     // the start of the next.
     e2e_case{"a UTF-8 control across two GBK pairs, at a UTF-8 terminal's locale", "1\n1 \x81\xc2\x9bJABCDEFGH 1 2 3\n",
 	prompts + "1\t\x81\xc2\x9bJABCDE\t1\t2\t3\t2.00\n",
-	said_line(said::long_name, {"1", "1", "\"\x81\\xc2\x9bJABCDEFGH\"", "9", "\"\x81\\xc2\x9bJABCDE\""}),
+	said_line(said::long_name, {"1", "1", "2", "\"" + shown_at("\x81\xc2\x9bJABCDEFGH", "GB18030", "C.UTF-8") + "\"", "9",
+	    "\"" + shown_at("\x81\xc2\x9bJABCDE", "GB18030", "C.UTF-8") + "\""}),
 	0, "C.UTF-8"},
     e2e_case{"0x9B in a Latin-1 name, a control there, escaped", "1\n1 " + latin1_josef + " 1 2 3\n",
 	prompts + "1\t" + latin1_josef.substr(0, 9) + "\t1\t2\t3\t2.00\n",
-	said_line(said::long_name, {"1", "1", "\"Jos\\x9bMariaX\"", "9", "\"Jos\\x9bMaria\""}),
+	said_line(said::long_name, {"1", "1", "2", "\"Jos\\x9bMariaX\"", "9", "\"Jos\\x9bMaria\""}),
+	0, "de_DE.ISO-8859-1"},
+    // Not converted into Latin-1, which rosters do not come in: each byte
+    // that starts a control there escaped, the pairs' ASCII trail bytes
+    // as they are.
+    e2e_case{"GBK pairs led by C1 bytes of a Latin-1 terminal's locale", "1\n1 \x81\xc2\x9bJABCDEFGH 1 2 3\n",
+	prompts + "1\t\x81\xc2\x9bJABCDE\t1\t2\t3\t2.00\n",
+	said_line(said::long_name, {"1", "1", "2", "\"\\x81\xc2\\x9bJABCDEFGH\"", "9", "\"\\x81\xc2\\x9bJABCDE\""}),
 	0, "de_DE.ISO-8859-1"}};
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(TerminalControls, Mistakes,
@@ -982,16 +1138,16 @@ INSTANTIATE_TEST_SUITE_P(TerminalControls, Mistakes,
 const std::vector<e2e_case> past_the_count = {
     e2e_case{"a total column left in, with a count of 1", "1\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-	said_line(said::rest_after_count, {"1", "1", "\"252\""}), 0},
+	said_line(said::rest_after_count, {"1", "1", "\"252\"", "2"}), 0},
     e2e_case{"five students, with a count of 3", "3\r\n" + times(5, "101\tAnn\t90\t85\t77\r\n"),
 	prompts + times(3, "101\tAnn\t90\t85\t77\t84.00\n"),
-	said_line(said::same_number, {"2", "101", "1"}) + said_line(said::same_number, {"3", "101", "1"}) +
-	said_line(said::rest_after_count, {"3", "3", "\"101\""}), 0},
+	said_line(said::same_number, {"2", "101", "3", "1"}) + said_line(said::same_number, {"3", "101", "4", "1"}) +
+	said_line(said::rest_after_count, {"3", "3", "\"101\"", "5"}), 0},
     e2e_case{"a Ctrl-Z byte last of all, past the count, means nothing", worked_input + "\x1a", worked_report, "", 0},
     e2e_case{"a Ctrl-Z byte glued to a record past the count", worked_input + "\x1a" "104 Liu 70 70 70\n", worked_report,
-	said_line(said::rest_after_count, {"3", "3", "\"\\x1a" "104\""}), 0},
+	said_line(said::rest_after_count, {"3", "3", "\"\\x1a" "104\"", "5"}), 0},
     e2e_case{"a Ctrl-Z byte last of all, at the end of a token past the count", worked_input + "x\x1a", worked_report,
-	said_line(said::rest_after_count, {"3", "3", "\"x\\x1a\""}), 0}};
+	said_line(said::rest_after_count, {"3", "3", "\"x\\x1a\"", "5"}), 0}};
 // clang-format on
 // A pipe's rest is named as a file's.
 class PastTheCountThroughPipes : public testing::TestWithParam<e2e_case> {};
@@ -1017,8 +1173,12 @@ const std::string li_si_utf8 = "\xe6\x9d\x8e\xe5\x9b\x9b",
 
 e2e_case
 mixed(const char *what, const std::vector<std::string> &names,
-    std::size_t long_one, const std::string &kept, const char *locale)
+    std::size_t long_one, const std::string &kept, const char *locale,
+    const char *from = "")
 {
+	const auto at = [locale, from](const std::string &bytes) {
+		return *from == '\0' ? bytes : shown_at(bytes, from, locale);
+	};
 	std::string in = std::to_string(names.size()) + "\n", report = prompts;
 	for (std::size_t i = 0; i < names.size(); ++i) {
 		const std::string n = std::to_string(i + 1);
@@ -1029,16 +1189,18 @@ mixed(const char *what, const std::vector<std::string> &names,
 	const std::string n = std::to_string(long_one + 1);
 	return {what, in, report,
 	    said_line(said::long_name,
-		{n, n, "\"" + names[long_one] + "\"", "9", "\"" + kept + "\""}),
+		{n, n, std::to_string(long_one + 2),
+		    "\"" + at(names[long_one]) + "\"", "9",
+		    "\"" + at(kept) + "\""}),
 	    0, locale};
 }
 
 // clang-format off
 const std::vector<e2e_case> mixed_rosters = {
     mixed("UTF-8 names and a Latin-1 one, C.UTF-8", {zhang_san_utf8, ou_yang_xiu_yuan_shan, jose_latin1}, 1,
-	ouyang_xiuyuan.substr(0, 9), "C.UTF-8"),
+	ouyang_xiuyuan.substr(0, 9), "C.UTF-8", "UTF-8"),
     mixed("UTF-8 names and a Latin-1 one, C", {zhang_san_utf8, ou_yang_xiu_yuan_shan, jose_latin1}, 1,
-	ouyang_xiuyuan.substr(0, 9), "C"),
+	ouyang_xiuyuan.substr(0, 9), "C", "UTF-8"),
     mixed("a Latin-1 name whose first byte alone is past ASCII", {eric_latin1, valid_both}, 1, valid_both.substr(0, 8), "C")};
 // clang-format on
 ROSTER_TABLE(MixedRoster, mixed_rosters);
@@ -1074,18 +1236,21 @@ const std::vector<e2e_case> byte_order_mark = {
     // Once said nothing of the mark, which cannot be seen in the name.
     e2e_case{"a mark's bytes in a name are the name's", "2\n1 " + utf8_mark + "Ann 1 2 3\n2 \xff\xfe" "B 4 5 6\n",
 	prompts + "1\t" + utf8_mark + "Ann\t1\t2\t3\t2.00\n2\t\xff\xfe" "B\t4\t5\t6\t5.00\n",
-	said_line(said::hidden, {"1", "1", "\"<BOM>Ann\""}), 0},
+	said_line(said::hidden, {"1", "1", "2", "\"<BOM>Ann\""}), 0},
     e2e_case{"a second UTF-8 mark is no count", utf8_mark + utf8_mark + "3\n", count_prompt,
-	said_line(said::count.found, {"\"<BOM>3\""}), 1},
+	said_line(said::count.found, {"1", "\"<BOM>3\""}), 1},
     e2e_case{"the start of a mark, then more: a token as before", "\xef\xbbX 1\n", count_prompt,
-	said_line(said::count.found, {"\"\xef\xbbX\""}), 1},
+	said_line(said::count.found, {"1", "\"\xef\xbbX\""}) +
+	said_line(said::header_row, {"1"}), 1},
     e2e_case{"the start of a mark, then a longer token: the whole token shown", "\xef\xbbXYZ 1\n", count_prompt,
-	said_line(said::count.found, {"\"\xef\xbbXYZ\""}), 1},
+	said_line(said::count.found, {"1", "\"\xef\xbbXYZ\""}) +
+	said_line(said::header_row, {"1"}), 1},
     e2e_case{"the start of a mark, then the end", "\xef\xbb", count_prompt,
-	said_line(said::count.found, {"\"\xef\xbb\""}), 1},
+	said_line(said::count.found, {"1", "\"\xef\xbb\""}), 1},
     // Once shown as the byte itself, which forms no character.
     e2e_case{"the start of a UTF-16 mark, then white space", "\xff 2\n", count_prompt,
-	said_line(said::count.found, {"\"\\xff\""}), 1}};
+	said_line(said::count.found, {"1", "\"\\xff\""}) +
+	said_line(said::header_row, {"1"}), 1}};
 // clang-format on
 ROSTER_TABLE(ByteOrderMark, byte_order_mark);
 
@@ -1102,9 +1267,9 @@ marked(e2e_case c)
 // clang-format off
 const std::vector<e2e_case> declared_utf8 = {
     marked(cut_name("GB18030 locale, UTF-8 bytes that are GB18030 too: cut as UTF-8", "zh_CN.GB18030",
-	ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9))),
+	ouyang_xiuyuan, ouyang_xiuyuan.substr(0, 9), "", "UTF-8")),
     marked(cut_name("GBK bytes all the same: cut by GBK's pairs", "C.UTF-8",
-	gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name))};
+	gbk_name + gbk_name + "\xcd\xf5", gbk_name + gbk_name, "", "GB18030"))};
 // clang-format on
 ROSTER_TABLE(DeclaredUtf8, declared_utf8);
 
@@ -1115,14 +1280,14 @@ ROSTER_TABLE(DeclaredUtf8, declared_utf8);
 // clang-format off
 const std::vector<e2e_case> end_of_file_mark = {
     e2e_case{"a Ctrl-Z byte is a name byte, which cannot be seen", "1\n1 A\x1a" "B 1 2 3\n", prompts + "1\tA\x1a" "B\t1\t2\t3\t2.00\n",
-	said_line(said::hidden, {"1", "1", "\"A\\x1aB\""}), 0},
+	said_line(said::hidden, {"1", "1", "2", "\"A\\x1aB\""}), 0},
     e2e_case{"a Ctrl-Z byte last of all means nothing", worked_input + "\x1a", worked_report, "", 0},
     e2e_case{"a Ctrl-Z byte before the last record: the rest named", "2\n101 Ann 90 85 77\n102 Ben 60 70 81\n\x1a" "103 Eve 59 60 60\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n",
-	said_line(said::rest_after_count, {"2", "2", "\"\\x1a" "103\""}), 0},
+	said_line(said::rest_after_count, {"2", "2", "\"\\x1a" "103\"", "4"}), 0},
     e2e_case{"a Ctrl-Z byte before the last record it counts: no end of input", "3\n101 Ann 90 85 77\n102 Ben 60 70 81\n\x1a" "103 Eve 59 60 60\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n",
-	said_line(said::number.found, {"3", "\"\\x1a" "103\""}), 1}};
+	said_line(said::number.found, {"3", "4", "\"\\x1a" "103\""}), 1}};
 // clang-format on
 ROSTER_TABLE(EndOfFileMark, end_of_file_mark);
 
@@ -1299,20 +1464,20 @@ TEST_P(Language, MessagesAreInTheTeachersLanguageAndTheReportIsNot)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Messages, Language, testing::Values(
     language_case{"English in the C locale", "C", nullptr,
-	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, false, false},
+	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\"", "2"}, false, false},
     language_case{"Chinese in zh_CN.UTF-8", "zh_CN.UTF-8", nullptr,
-	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, true, true},
+	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\"", "2"}, true, true},
     language_case{"Chinese in zh_CN.GBK, in GBK", "zh_CN.GBK", nullptr,
-	"2\n101 Ann 90 85 77\n102 Ben 60 70.5 81\n", said::math.not_whole, {"2", "102", "\"70.5\""}, true, true, 1},
+	"2\n101 Ann 90 85 77\n102 Ben 60 70.5 81\n", said::math.not_whole, {"2", "102", "3", "\"70.5\""}, true, true, 1},
     language_case{"Chinese for the count, the first message a run can give", "zh_CN.UTF-8", nullptr,
-	"1x\n", said::count.not_whole, {"\"1x\""}, true, true, 1, count_prompt},
+	"1x\n", said::count.not_whole, {"1", "\"1x\""}, true, true, 1, count_prompt},
     language_case{"English where LANGUAGE asks for it in a Chinese locale", "zh_CN.UTF-8", "en",
-	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, false, true},
+	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\"", "2"}, false, true},
     language_case{"English where the character set holds no Chinese", "C", nullptr,
-	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\""}, false, false, 0,
+	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\"", "2"}, false, false, 0,
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "zh_CN.UTF-8"},
     language_case{"English in de_DE.UTF-8, said before the report, which keeps its full stop", "de_DE.UTF-8", nullptr,
-	"2\n101 Ann 90 85 77\n101 Ann 90 85 77\n", said::same_number, {"2", "101", "1"}, false, false, 0,
+	"2\n101 Ann 90 85 77\n101 Ann 90 85 77\n", said::same_number, {"2", "101", "3", "1"}, false, false, 0,
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n101\tAnn\t90\t85\t77\t84.00\n"}));
 // clang-format on
 
@@ -1359,7 +1524,7 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 		said_line(said::write_error, {"Bad file descriptor"})},
 	    {full, "", said_line(said::count.end, {}) + no_space},
 	    {full_utf8, "1\n1 Christophe 1 2\n",
-		said_line(said::english.end, {"1", "1"}) + no_space},
+		said_line(said::english.end, {"1", "1", "2"}) + no_space},
 	};
 	for (const auto &c : cases) {
 		const outcome o = run(c.input, c.w);
@@ -1673,14 +1838,14 @@ TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterStaysOpen)
 	};
 	const pipe_ends pipe = make_pipe();
 	check("a pipe", pipe.read, pipe.write,
-	    said_line(said::rest_after_count, {"1", "1", "\"2\""}));
+	    said_line(said::rest_after_count, {"1", "1", "\"2\"", "3"}));
 	close(pipe.read);
 	close(pipe.write);
 #ifndef ROSTER_TARGET_WINDOWS
 	// A terminal passes a line on at its end, as a user types it.
 	terminal tty;
 	check("a terminal", tty.program_side(), tty.typing_side(),
-	    said_line(said::rest_after_count, {"1", "1", "\"2\""}));
+	    said_line(said::rest_after_count, {"1", "1", "\"2\"", "3"}));
 #endif
 }
 
@@ -1733,7 +1898,7 @@ TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterKeepsWriting)
 		    << more;
 		EXPECT_EQ(program.err(),
 		    as_written(*more == 'x' ? said_line(said::rest_after_count,
-						  {"1", "1", "\"x\""}) :
+						  {"1", "1", "\"x\"", "3"}) :
 					      ""))
 		    << more;
 		kill(writer, SIGKILL);
@@ -1779,22 +1944,23 @@ TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
 	    {"a record past the count",
 		"1\n101 Ann 90 85 77\n102 Ben 60 70 81\n",
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-		said_line(said::rest_after_count, {"1", "1", "\"102\""}), 0,
-		"echo next\n"},
+		said_line(said::rest_after_count, {"1", "1", "\"102\"", "3"}),
+		0, "echo next\n"},
 	    {"an error in the first record",
 		"2\n101 Ann x 85 77\n102 Ben 60 70 81\n", prompts,
-		said_line(said::computer.found, {"1", "101", "\"x\""}) +
-		    said_line(said::rest_after_error, {"\"102\""}),
+		said_line(said::computer.found, {"1", "101", "2", "\"x\""}) +
+		    said_line(said::rest_after_error, {"\"102\"", "3"}),
 		1, "echo next\n"},
 	    {"an error at the end of its line",
 		"2\n101 Ann 90 85 x\n102 Ben 60 70 81\n", prompts,
-		said_line(said::english.found, {"1", "101", "\"x\""}) +
-		    said_line(said::rest_after_error, {"\"102\""}),
+		said_line(said::english.found, {"1", "101", "2", "\"x\""}) +
+		    said_line(said::rest_after_error, {"\"102\"", "3"}),
 		1, "echo next\n"},
 	    // The rest of the line was typed with the error, not after it.
 	    {"an error, and nothing after its line", "2\n101 Ann x 85 77\n",
-		prompts, said_line(said::computer.found, {"1", "101", "\"x\""}),
-		1, "echo next\n"},
+		prompts,
+		said_line(said::computer.found, {"1", "101", "2", "\"x\""}), 1,
+		"echo next\n"},
 	    {"white space alone", "1\n101 Ann 90 85 77\n  \t\n\n",
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n", "", 0,
 		"echo next\n"},
@@ -1806,21 +1972,21 @@ TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
 	    {"a paste larger than the terminal holds",
 		"1\n101 Ann 90 85 77\n" + times(400, "102 Ben 60 70 81\n"),
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-		said_line(said::rest_after_count, {"1", "1", "\"102\""}), 0,
-		"echo next\n"},
+		said_line(said::rest_after_count, {"1", "1", "\"102\"", "3"}),
+		0, "echo next\n"},
 	    {"Ctrl-D after the last mark", "1\n101 Ann 90 85 77\x04\x04",
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n", "\n", 0,
 		"echo next\n"},
 	    {"Ctrl-D inside a record",
 		"2\n101 Ann 90 85 77\n102 Ben 60\x04\x04",
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-		"\n" + said_line(said::math.end, {"2", "102"}), 1,
+		"\n" + said_line(said::math.end, {"2", "102", "3"}), 1,
 		"echo next\n"},
 	    {"Ctrl-D at the start of a line", "2\n101 Ann 90 85 77\n\x04",
 		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
 		said_line(said::number.end, {"2"}), 1, "echo next\n"},
 	    {"Ctrl-D after a count too high", "99\x04\x04", count_prompt,
-		"\n" + said_line(said::too_many, {"99", "50"}), 1,
+		"\n" + said_line(said::too_many, {"1", "99", "50"}), 1,
 		"echo next\n"},
 	};
 	for (const auto &c : cases) {

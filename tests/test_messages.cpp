@@ -126,8 +126,7 @@ TEST(Quote, FindsWhatCannotBeSeen)
 // the values given.
 TEST(Message, FillsTheWordsWithTheValuesInOrder)
 {
-	text_line name;
-	add_quoted(&name, "Ann", 3, false, utf8);
+	const quote name{"Ann", 3, false, utf8};
 	const auto said = [](const char *words,
 			      std::initializer_list<message_arg> args) {
 		const text_line l = message(words, args);
@@ -166,12 +165,72 @@ TEST(MessageDeathTest, TakesTheCharacterSetAndLanguageOnly)
 	    testing::ExitedWithCode(0), "");
 }
 
+#ifndef _WIN32
+// In a UTF-8 locale, a quote of GB18030 is converted into UTF-8, a
+// character at a time; a quote of UTF-8 is not.  In a run of its own,
+// which has read no locale before.
+TEST(MessageDeathTest, ConvertsAQuoteIntoTheLocalesCharacterSet)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+	    {
+		    setenv("LC_ALL", "C.UTF-8", 1);
+		    const charset words{kind::locale};
+		    const auto to_utf8 = [&words](const char *b) {
+			    char out[8];
+			    const std::size_t n = convert_character(gb18030,
+				words, b, std::strlen(b), out, sizeof out);
+			    return n == invalid ? std::string("(refused)") :
+						  std::string(out, n);
+		    };
+		    const bool ok = converts(gb18030, words) &&
+			!converts(utf8, words) &&
+			to_utf8("\xd5\xc5") == "\xe5\xbc\xa0" &&
+			to_utf8("\x95\x34\xb2\x35") == "\xf0\xa0\xae\xb7" &&
+			to_utf8("\xff\xff") == "(refused)";
+		    std::_Exit(ok ? 0 : 1);
+	    },
+	    testing::ExitedWithCode(0), "");
+}
+#endif
+
+// What an input method in full-width mode types, at each edge of the
+// full-width digits (U+FF10 to U+FF19; GBK a3 b0 to a3 b9) and beside a
+// full-width space.
+TEST(Quote, FindsWhatAFullWidthInputMethodTyped)
+{
+	const struct {
+		std::string bytes;
+		charset cs;
+		bool space, digits, space_before_digit;
+	} cases[] = {
+	    {"\xef\xbc\x8f\xef\xbc\x9a", utf8, false, false, false},
+	    {"\xef\xbc\x90", utf8, false, true, false},
+	    {"\xef\xbc\x99", utf8, false, true, false},
+	    {"\xa3\xaf\xa3\xba", gb18030, false, false, false},
+	    {"\xa3\xb0\xa3\xb9", gb18030, false, true, false},
+	    {"\xe5\xbc\xa0\xe3\x80\x80\xe4\xb8\x89", utf8, true, false, false},
+	    {"\xe5\xbc\xa0\xe3\x80\x80"
+	     "9",
+		utf8, true, false, true},
+	    {"\xd5\xc5\xa1\xa1\xa3\xb9", gb18030, true, true, true},
+	    {"9\xe3\x80\x80", utf8, true, false, false},
+	};
+	for (const auto &c : cases) {
+		const full_width found = find_full_width(c.bytes.data(),
+		    c.bytes.size(), false, c.cs);
+		EXPECT_EQ(found.space, c.space) << c.bytes;
+		EXPECT_EQ(found.digits, c.digits) << c.bytes;
+		EXPECT_EQ(found.space_before_digit, c.space_before_digit)
+		    << c.bytes;
+	}
+}
+
 // The quoted token is a piece of the line of its own, in the encoding of
 // what it quotes, where a Windows console takes the rest in the words'.
 TEST(Message, KeepsTheQuotedTokenAsAPieceInItsEncoding)
 {
-	text_line name;
-	add_quoted(&name, "\xd5\xc5", 2, false, gb18030);
+	const quote name{"\xd5\xc5", 2, false, gb18030};
 	const text_line l = message("name %s, %s", {name, name});
 	ASSERT_EQ(l.piece_count, 2);
 	EXPECT_EQ(std::string(l.bytes + l.pieces[0].from,

@@ -82,7 +82,9 @@ TEST_F(RosterRead, RefusesMoreStudentsThanTheRosterHolds)
 	EXPECT_FALSE(read("51 1 A 1 2 3"));
 	EXPECT_EQ(Count, 0);
 	EXPECT_EQ(out.text(), "please enter the number of the student:\n");
-	EXPECT_EQ(err.text(), said_line(said::too_many, {"51", "50"}));
+	EXPECT_EQ(err.text(),
+	    said_line(said::too_many, {"1", "51", "50"}) +
+		said_line(said::count_line_missing, {"1", "51"}));
 }
 
 TEST_F(RosterRead, ABadCountPutsNoRecordInUse)
@@ -99,7 +101,8 @@ TEST_F(RosterRead, StopsAtTheFirstBadFieldKeepingTheRecordsBefore)
 	EXPECT_FALSE(read("3\n1 A 1 2 3\n2 B 4 x 6\n3 C 7 8 9\n"));
 	EXPECT_EQ(Count, 1);
 	EXPECT_EQ(s[0].english, 3);
-	EXPECT_EQ(err.text(), said_line(said::math.found, {"2", "2", "\"x\""}));
+	EXPECT_EQ(err.text(),
+	    said_line(said::math.found, {"2", "2", "3", "\"x\""}));
 }
 
 TEST_F(RosterRead, KeepsARecordWithALongName)
@@ -110,7 +113,7 @@ TEST_F(RosterRead, KeepsARecordWithALongName)
 	EXPECT_EQ(s[0].english, 3);
 	EXPECT_EQ(err.text(),
 	    said_line(said::long_name,
-		{"1", "7", "\"Christophe\"", "9", "\"Christoph\""}));
+		{"1", "7", "1", "\"Christophe\"", "9", "\"Christoph\""}));
 }
 
 // A name is cut to nine bytes between characters, whole pairs of GBK
@@ -158,7 +161,7 @@ TEST_F(RosterRead, SaysNothingOfTheNameOfARecordItDrops)
 {
 	EXPECT_FALSE(read("2\n1 Ann 1 2 3\n101 Christophe 90 85\n"));
 	EXPECT_EQ(Count, 1);
-	EXPECT_EQ(err.text(), said_line(said::english.end, {"2", "101"}));
+	EXPECT_EQ(err.text(), said_line(said::english.end, {"2", "101", "3"}));
 }
 
 // A mark is a whole number: anything glued to it stops the roster at that
@@ -168,7 +171,7 @@ TEST_F(RosterRead, AMarkThatIsNotWholeStopsAtItsOwnField)
 	EXPECT_FALSE(read("2\n1 A 90 85.5 77\n2 B 1 1 1\n"));
 	EXPECT_EQ(Count, 0);
 	EXPECT_EQ(err.text(),
-	    said_line(said::math.not_whole, {"1", "1", "\"85.5\""}));
+	    said_line(said::math.not_whole, {"1", "1", "2", "\"85.5\""}));
 }
 
 // A student number given twice is said of, naming both students; both
@@ -181,12 +184,12 @@ TEST_F(RosterRead, SaysWhichStudentsShareANumber)
 		std::string said;
 	} cases[] = {
 	    {"101 102 101 101",
-		said_line(said::same_number, {"3", "101", "1"}) +
-		    said_line(said::same_number, {"4", "101", "1"})},
+		said_line(said::same_number, {"3", "101", "4", "1"}) +
+		    said_line(said::same_number, {"4", "101", "5", "1"})},
 	    {"101 101 102 103",
-		said_line(said::same_number, {"2", "101", "1"})},
+		said_line(said::same_number, {"2", "101", "3", "1"})},
 	    {"101 102 103 103",
-		said_line(said::same_number, {"4", "103", "3"})},
+		said_line(said::same_number, {"4", "103", "5", "3"})},
 	    {"103 101 102 104", ""},
 	    {"101 102 103 104", ""},
 	};
@@ -265,18 +268,20 @@ TEST_F(RosterRead, SaysWhenAFileGoesOnPastTheCount)
 		std::string warning;
 	} cases[] = {
 	    {"2 1 A 1 2 3 2 B 4 5 6 3 C 7 8 9", true,
-		said_line(said::rest_after_count, {"2", "2", "\"3\""})},
+		said_line(said::rest_after_count, {"2", "2", "\"3\"", "1"})},
 	    // A total column left in: the first token left is the total.
 	    {"1 101 Ann 90 85 77 252\n102 Ben 60 70 81", true,
-		said_line(said::rest_after_count, {"1", "1", "\"252\""})},
+		said_line(said::rest_after_count, {"1", "1", "\"252\"", "1"})},
 	    {"0 1 A 1 2 3", true,
-		said_line(said::rest_after_zero, {"0", "\"1\""})},
-	    {"-4 x", true, said_line(said::rest_after_zero, {"-4", "\"x\""})},
+		said_line(said::rest_after_zero, {"0", "\"1\"", "1"})},
+	    {"-4 x", true,
+		said_line(said::rest_after_zero, {"-4", "\"x\"", "1"})},
 	    {"1 1 A 1 2 3\n\x1a", true, ""},
 	    {"1 1 A 1 2 3\n\x1a"
 	     "2 B",
 		true,
-		said_line(said::rest_after_count, {"1", "1", "\"\\x1a2\""})},
+		said_line(said::rest_after_count,
+		    {"1", "1", "\"\\x1a2\"", "2"})},
 	    {"1 1 A 1 2 3 \t\r\n\v\f ", true, ""},
 	    {"1 1 A 1 2 3", true, ""},
 	    {"2 1 A 1 x 3 2 B 4 5 6", false, ""},
@@ -305,7 +310,7 @@ TEST_F(RosterRead, NamesWhatAPipeHoldsPastTheRecords)
 	    read_roster(in.get(), out.get(), err.get(), s, input_source::pipe));
 	EXPECT_TRUE(take_and_name_rest(err.get()));
 	EXPECT_EQ(err.text(),
-	    said_line(said::rest_after_count, {"1", "1", "\"2\""}));
+	    said_line(said::rest_after_count, {"1", "1", "\"2\"", "3"}));
 	EXPECT_EQ(std::getc(in.get()), 'B');
 }
 
@@ -322,7 +327,8 @@ TEST_F(RosterRead, LooksNoFurtherThanAPipesFirstFourKibibytes)
 		EXPECT_TRUE(take_and_name_rest(e.get()));
 		EXPECT_EQ(e.text(),
 		    blanks < 4096 ?
-			said_line(said::rest_after_count, {"1", "1", "\"x\""}) :
+			said_line(said::rest_after_count,
+			    {"1", "1", "\"x\"", std::to_string(blanks + 2)}) :
 			"")
 		    << blanks;
 	}
@@ -480,7 +486,7 @@ TEST_F(RosterRead, NamesTheRowOfAnEmptyCellOrOfACellMissing)
 		said_line(said::math.empty_before, {"2", "2", "3"})},
 	    {"an empty computer cell", "2\n1\tA\t\t2\t3\n2\tB\t4\t5\t6\n", 0,
 		said_line(said::row_runs_on, {"1", "1", "2", "3"}) +
-		    said_line(said::number.found, {"2", "\"B\""})},
+		    said_line(said::number.found, {"2", "3", "\"B\""})},
 	    {"a count too low, its last row short",
 		"1\n1\tA\t1\t2\n2\tB\t4\t5\t6\n", 0,
 		said_line(said::row_runs_on, {"1", "1", "2", "3"})},

@@ -182,26 +182,44 @@ TEST(ScanToken, TellsBytesPastASCIIAndControlsApart)
 	}
 }
 
-TEST(FirstToken, OfBytesAlreadyRead)
+// The bytes past what the reader took, its line 4 ended by a CR where a
+// case's last is one (an LF first is that CR's LF).
+TEST(FirstToken, OfBytesAlreadyReadOnTheLinesTheyAreOn)
 {
 	const struct {
 		std::string bytes;
+		int last;
+		bool past_line;
 		bool found;
 		std::string seen;
+		int line;
 	} cases[] = {
-	    {" \t\n102 Ben 60\n", true, "102"},
-	    {"  abc", true, "abc"},
-	    {" \r\n\t", false, ""},
+	    {" \t\n102 Ben 60\n", ' ', false, true, "102", 5},
+	    {"  abc", ' ', false, true, "abc", 4},
+	    {" \r\n\t", ' ', false, false, "", 0},
+	    {"\n\r\nabc", '\r', false, true, "abc", 5},
+	    {"\r\n\nabc", ' ', false, true, "abc", 6},
+	    // The rest of the line read, then what follows it.
+	    {"85 77\n  \n104 Zoe", ' ', true, true, "104", 6},
+	    {"\nabc", '\r', true, true, "abc", 4},
+	    {"85 77 102", ' ', true, false, "", 0},
+	    {"77\r\nabc", ' ', true, true, "abc", 5},
 	};
 	for (const auto &c : cases) {
 		// On the heap and no longer than the bytes, so that a read
 		// past their end is one the address sanitizer sees (a
 		// string's own NUL and room would hide it).
 		const std::vector<char> bytes(c.bytes.begin(), c.bytes.end());
+		token_input in{};
+		in.line = 4;
+		in.last = c.last;
 		token t{};
-		EXPECT_EQ(first_token(bytes.data(), bytes.size(), &t), c.found)
+		EXPECT_EQ(first_token(&in, bytes.data(), bytes.size(),
+			      c.past_line, &t),
+		    c.found)
 		    << c.bytes;
-		EXPECT_EQ(shown(t), c.seen);
+		EXPECT_EQ(shown(t), c.seen) << c.bytes;
+		EXPECT_EQ(t.line, c.line) << c.bytes;
 	}
 }
 
@@ -311,6 +329,36 @@ INSTANTIATE_TEST_SUITE_P(Scans, ScanFault, testing::Values(
 // one; each token's line is the one it starts on.  And whether the input
 // ended in the middle of a line, and whether the white space before a
 // token held two tabs with nothing but blanks between them.
+// Whether a token follows the first on its line, the blanks and tabs after
+// it read past and the byte after them left for the next scan.
+TEST(TokenFollowsOnLine, LooksPastBlanksAndTabsToTheLinesEnd)
+{
+	const struct {
+		std::string input;
+		bool follows;
+		std::string next;
+	} cases[] = {
+	    {"5 \t A\n", true, "A"},
+	    {"5\tA", true, "A"},
+	    {"5 \t\nA", false, "A"},
+	    {"5\r\nA", false, "A"},
+	    {"5 ", false, "(end)"},
+	    {"5", false, "(end)"},
+	};
+	for (const auto &c : cases) {
+		input_stream in(c.input);
+		token_input input{in.get()};
+		int value = 0;
+		token t{};
+		ASSERT_EQ(scan_number(&input, &value, &t, true),
+		    scan_status::ok)
+		    << c.input;
+		EXPECT_EQ(token_follows_on_line(&input, 0), c.follows)
+		    << c.input;
+		EXPECT_EQ(next_token(&input), c.next) << c.input;
+	}
+}
+
 TEST(Lines, AreCountedAsNotepadCountsThem)
 {
 	const struct {
