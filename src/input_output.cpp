@@ -282,8 +282,9 @@ say_likely_cause(std::FILE *err, const student *s)
 	e.count_line = now.count_line;
 	e.record = now.record;
 	e.before = now.before;
+	const int i = stop.student - 1;
 	if (e.field == in::computer) {
-		const char *name = s[stop.student - 1].name;
+		const char *name = s[i].name;
 		e.name_is_number = is_digits(name);
 		// A letter or a sign glued (101A, 101号), not a name glued
 		// whole.
@@ -294,7 +295,6 @@ say_likely_cause(std::FILE *err, const student *s)
 	e.found_has_digit = any_byte(stop.seen, is_digit);
 	e.found_is_letters = stop.seen.len >= 2 &&
 	    !any_byte(stop.seen, [](int c) { return !is_ascii_letter(c); });
-	const int i = stop.student - 1;
 	switch (likely_cause(e)) {
 	case row_cause::header_row:
 		write_line(err, message(said::header_row, {e.line}));
@@ -465,15 +465,12 @@ read_start(std::FILE *err)
 	return false;
 }
 
-// Whether the last of n records, read whole, was a row a cell short.
-// Asked of a file, and of a pipe as far as it comes at once; the lines
-// typed at a terminal are the teacher's own, read as she ends them.
+// Whether the last of n records, read whole, was a row a cell short: a
+// token follows it on its line (more_on_line, never at a terminal).
 bool
 last_in_doubt(int n)
 {
-	return now.from != input_source::terminal &&
-	    last_may_be_short(n, now.record, now.before) &&
-	    token_follows_on_line(&now.input, look_ms);
+	return last_may_be_short(n, now.record, now.before) && more_on_line();
 }
 
 // Where the input ended in the middle of a typed line (Ctrl-D there), the
