@@ -236,14 +236,14 @@ failure_words(const said::field_words &w, scan_status status)
 // writer that sends its rest sends it well within the moment.
 constexpr int look_ms = 100;
 
-// Whether a token follows the last one read on its line: asked after an
-// error, of a file or a pipe (as far as it comes at once); at a terminal
-// the teacher has just typed the line, and what follows is hers to type.
+// Whether a token follows the last one read on its line: of a file or a
+// pipe as far as it comes at once; at a terminal, as far as it was typed
+// with the line (pasted), never waited for.
 bool
 more_on_line()
 {
-	return now.from != input_source::terminal &&
-	    token_follows_on_line(&now.input, look_ms);
+	return token_follows_on_line(&now.input,
+	    now.from == input_source::terminal ? 0 : look_ms);
 }
 
 // Whether text is digits alone, as a number read as a name is.

@@ -106,8 +106,9 @@ bool converts(const charset &from, const charset &to);
 std::size_t convert_character(const charset &from, const charset &to,
     const char *b, std::size_t n, char *out, std::size_t room);
 
-// Whether a byte of in, a pipe, can be read without waiting: one the C
-// library holds, or one the pipe gives within what is left of *budget_ms,
+// Whether a byte of in can be read without waiting: one the C library
+// holds (at a Windows console, one of the line read), or one a pipe gives
+// within what is left of *budget_ms,
 // which each wait spends whether or not a byte came, so that a writer
 // that keeps the pipe open or keeps writing slowly holds the look past
 // the records for a moment at most.  A stream with no pipe under it (in

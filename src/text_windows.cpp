@@ -383,6 +383,9 @@ put_back(int c, std::FILE *in)
 bool
 byte_arrives(std::FILE *in, int *budget_ms)
 {
+	// At the console, the rest of the line read; a read could wait.
+	if (reads_console(in))
+		return typed_in.at < typed_in.len;
 	// msvcrt's FILE, whose count of bytes buffered is _cnt.
 	if (in->_cnt > 0)
 		return true;

@@ -41,6 +41,9 @@
 #             each key is a read and Enter a CR alone, and the report shows
 #             once the last record's Enter is read; a paste that fills one
 #             read exactly is not waited past
+#   rows      rows of a sheet, tabs between cells, pasted at cmd's prompt
+#             and through type's pipe: an empty cell, a last row a cell
+#             short, a count line left out, rows past the count
 #   mistakes  at cmd's prompt: a roster pasted with a record past its
 #             count, and one stopped by an error, whose rest the program
 #             takes and names, so that cmd runs none of it, at code pages
@@ -54,6 +57,9 @@ set -eu
 
 scenario=$1 wine=$2 roster=$3 setup=${4:-}
 . "$(dirname "$0")/tmux.sh"
+
+# The width of a console under cmd: some messages are longer.
+columns=100
 
 # A path as cmd takes it, on wine's drive Z.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
@@ -179,7 +185,7 @@ class_in() {
 cmd_in() {
 	session=$1 locale=$2 line=$3
 	for try in 1 2; do
-		t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+		t -f /dev/null new-session -d -s "$session" -x "$columns" -y 30 \
 		    env LC_ALL="$locale" LOCPATH="${LOCPATH:-}" sh -c \
 		    '"$@"; echo "[exit $?]"; sleep 600' sh "$wine" run cmd /c "$line"
 		await "$session" "the program to end" ended "$session"
@@ -196,7 +202,7 @@ at_cmd() {
 	session=$1 locale=$2 before=${3:-}
 	line="cd /d $(windows_path "$(dirname "$roster")") & prompt cmd\$G"
 	[ -z "$before" ] || line="$before & $line"
-	t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+	t -f /dev/null new-session -d -s "$session" -x "$columns" -y 30 \
 	    env LC_ALL="$locale" LOCPATH="${LOCPATH:-}" sh -c \
 	    "$no_suspend"'; "$@"; echo "[exit $?]"; sleep 600' sh \
 	    "$wine" run cmd /k "$line"
@@ -407,7 +413,7 @@ mistakes)
 	expect_at_cmd stopped 1 "$count_prompt" 2 "$record_prompt" \
 	    '101 Ann 90 x 77' \
 	    'roster: student 1 (number 101), line 2: expected the math mark, found "x"' \
-	    '102 Ben 60 70 81' \
+	    '102^IBen^I60^I70^I81' \
 	    'roster: the input typed after the error, from "102" on line 3, was not read'
 	# Chinese typed at an English console, code page 437, which has no
 	# byte for it: a read error that says so (EILSEQ, as the C runtime
@@ -437,6 +443,54 @@ mistakes)
 	    '102 李四 60 70 81' \
 	    'roster: 出错之后输入的内容，从 "102"（第 3 行）起，都没有读'
 	echo "terminal: at cmd, a roster pasted past its count or stopped by an error leaves cmd nothing to run, a character the code page lacks is a read error, and a half mark is named"
+	;;
+rows)
+	program=$(basename "$roster")
+	exe=$(windows_path "$roster")
+	columns=160
+	# Rows of a sheet pasted at cmd's prompt, a tab between cells (wine's
+	# console echoes a tab typed as ^I; the report's show as blanks): an
+	# empty cell; the last row a cell short, with a student past the count
+	# after it, never printed shifted; a count line left out.
+	at_cmd empty C.UTF-8
+	paste_at_cmd empty "$(printf '2\r101\tAnn\t90\t\t77\r102\tBen\t60\t70\t81\r')"
+	expect_at_cmd empty 1 "$count_prompt" 2 "$record_prompt" \
+	    '101^IAnn^I90^I^I77' \
+	    'roster: student 1 (number 101), line 2: an empty cell after the computer mark; fill it in (0 if absent)' \
+	    '102^IBen^I60^I70^I81' \
+	    'roster: the input typed after the error, from "102" on line 3, was not read'
+	at_cmd short C.UTF-8
+	paste_at_cmd short "$(printf '2\r101\tAnn\t90\t85\t77\r102\tBen\t\t70\t81\r103\tEve\t59\t60\t60\r')"
+	expect_at_cmd short 1 "$count_prompt" 2 "$record_prompt" \
+	    '101^IAnn^I90^I85^I77' '102^IBen^I^I70^I81' '103^IEve^I59^I60^I60' \
+	    'roster: student 2 (number 102), line 3: a cell is missing, so the first cell of line 4 was read as a mark; this student and those after are not reported' \
+	    '101 Ann 90 85 77 84.00'
+	at_cmd nocount C.UTF-8
+	paste_at_cmd nocount "$(printf '101\tAnn\t90\t85\t77\r102\tBen\t60\t70\t81\r')"
+	expect_at_cmd nocount 1 "$count_prompt" '101^IAnn^I90^I85^I77' \
+	    'roster: line 1: too many students: 101 (at most 50)' \
+	    'roster: line 1: if 101 is a student number, put the count on a line above' \
+	    '102^IBen^I60^I70^I81' \
+	    'roster: the input typed after the error, from "102" on line 2, was not read'
+	# The same sheets saved as files (CR LF), through a pipe: the short
+	# row as at the console, and five rows with a count of 3 named past
+	# the count, as from a file.
+	printf '2\r\n101\tAnn\t90\t85\t77\r\n102\tBen\t\t70\t81\r\n103\tEve\t59\t60\t60\r\n' >"$work/short.txt"
+	cmd_in short-pipe C.UTF-8 "type $(windows_path "$work/short.txt") | $exe"
+	expect_lines short-pipe "$count_prompt" "$record_prompt" \
+	    'roster: student 2 (number 102), line 3: a cell is missing, so the first cell of line 4 was read as a mark; this student and those after are not reported' \
+	    '101 Ann 90 85 77 84.00' '[exit 1]'
+	printf '3\r\n' >"$work/five.txt"
+	for number in 101 102 103 104 105; do
+		printf '%s\tAnn\t90\t85\t77\r\n' "$number" >>"$work/five.txt"
+	done
+	cmd_in five-pipe C.UTF-8 "type $(windows_path "$work/five.txt") | $exe"
+	expect_lines five-pipe "$count_prompt" "$record_prompt" \
+	    '101 Ann 90 85 77 84.00' '102 Ann 90 85 77 84.00' \
+	    '103 Ann 90 85 77 84.00' \
+	    'roster: the count is 3; the input after student 3, from "104" on line 5, was not read' \
+	    '[exit 0]'
+	echo "terminal: rows of a sheet pasted at cmd and piped with type are named by their line, and no shifted row is printed"
 	;;
 cp936)
 	need_locale zh_CN.UTF-8
@@ -594,7 +648,7 @@ cp65001-file)
 	files_at cp65001 'chcp 65001 >nul'
 	;;
 *)
-	echo "usage: terminal-windows.sh dialogue|cp936|language|cp65001|cp437|burst|calls|cp936-file|cp65001-file|cp936-out65001|line-input-off|mistakes wine.sh roster.exe [console_setup.exe]" >&2
+	echo "usage: terminal-windows.sh dialogue|cp936|language|cp65001|cp437|burst|calls|cp936-file|cp65001-file|cp936-out65001|line-input-off|mistakes|rows wine.sh roster.exe [console_setup.exe]" >&2
 	exit 2
 	;;
 esac

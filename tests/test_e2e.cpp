@@ -4,6 +4,7 @@
 // valgrind, and a Windows build under wine, through ROSTER_RUNNER.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -926,62 +927,6 @@ const std::vector<e2e_case> mistakes = {
     e2e_case{"an ideographic space in GBK before a mark", "1\n101 " + gbk_name + " 90 85 \xa1\xa1" "77\n", prompts,
 	said_line(said::english.found, {"1", "101", "2", "\"<U+3000>77\""}) +
 	said_line(said::full_width_space, {"2", "\"<U+3000>77\""}), 1, "zh_CN.GBK"},
-    e2e_case{"a total column left in, with a count of 2", "2\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
-	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-	said_line(said::computer.found, {"2", "252", "3", "\"Ben\""}) +
-	said_line(said::extra_column_after, {"2", "252", "1"}), 1},
-    e2e_case{"a row-number column before the student number", "3\n1\t101\tAnn\t90\t85\t77\n",
-	prompts, said_line(said::computer.found, {"1", "1", "2", "\"Ann\""}) +
-	said_line(said::extra_column_before, {"2", "\"101\""}), 1},
-    e2e_case{"a header row after the count", "2\nNo\tName\tComputer\tMath\tEnglish\n101\tAnn\t90\t85\t77\n",
-	prompts, said_line(said::number.found, {"1", "2", "\"No\""}) + said_line(said::header_row, {"2"}), 1},
-    e2e_case{"the count line left out, seat numbers as student numbers", "1\tAnn\t90\t85\t77\n2\tBen\t60\t70\t81\n",
-	prompts, said_line(said::number.found, {"1", "1", "\"Ann\""}) + said_line(said::count_line_missing, {"1", "1"}), 1},
-    e2e_case{"the count line left out, real student numbers", "101\tAnn\t90\t85\t77\n",
-	count_prompt, said_line(said::too_many, {"1", "101", "50"}) + said_line(said::count_line_missing, {"1", "101"}), 1},
-    e2e_case{"a name with a blank in it", "2\n101 Li Ming 90 85 77\n",
-	prompts, said_line(said::computer.found, {"1", "101", "2", "\"Ming\""}) +
-	said_line(said::name_with_blank, {"2", "\"Ming\""}), 1},
-    e2e_case{"a name of digits and letters, then a word for the computer mark", "1\n101 3A Ann 85 77\n",
-	prompts, said_line(said::computer.found, {"1", "101", "2", "\"Ann\""}) +
-	said_line(said::name_with_blank, {"2", "\"Ann\""}), 1},
-    // 12Ann, a name glued whole, is a name: no guess that it is no name.
-    e2e_case{"a whole name glued to the number, a word for a mark", "1\n101" + zhang_san_utf8 + " \xe7\xbc\xba\xe8\x80\x83 85 77\n",
-	prompts, said_line(said::computer.found, {"1", "101", "2", "\"" + utf8_shown("\xe7\xbc\xba\xe8\x80\x83") + "\""}), 1, "C.UTF-8"},
-    e2e_case{"a word for the computer mark that is no name's", "1\n101 Ann x 85 77\n",
-	prompts, said_line(said::computer.found, {"1", "101", "2", "\"x\""}), 1},
-    e2e_case{"a letter glued to the student number, read as the name", "2\n101A Ann 90 85 77\n",
-	prompts, said_line(said::computer.found, {"1", "101", "2", "\"Ann\""}) +
-	said_line(said::glued_to_number, {"2", "\"A\""}), 1},
-    e2e_case{"a row given twice", "3\n101 Ann 90 85 77\n102 Ben 60 70 81\n101 Ann 90 85 77\n",
-	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n101\tAnn\t90\t85\t77\t84.00\n",
-	said_line(said::same_number, {"3", "101", "4", "1"}), 0},
-    // The name is where the mark went: an error, never a report line
-    // with the marks moved.
-    e2e_case{"an ideographic space joins a mark to the name", "1\n101 " + zhang_san_utf8 + "\xe3\x80\x80" "90 85 77\n", prompts,
-	said_line(said::name_took_mark, {"1", "101", "2", "\"" + utf8_shown(zhang_san_utf8) + "<U+3000>90\""}), 1, "C.UTF-8"},
-    e2e_case{"an ideographic space in GBK joins full-width digits to the name", "1\n101 " + gbk_name + "\xa1\xa1\xa3\xb9\xa3\xb0 85 77\n", prompts,
-	said_line(said::name_took_mark, {"1", "101", "2",
-	    "\"" + shown_at(gbk_name, "GB18030", "zh_CN.GBK") + "<U+3000>" + shown_at("\xa3\xb9\xa3\xb0", "GB18030", "zh_CN.GBK") + "\""}),
-	1, "zh_CN.GBK"},
-    e2e_case{"an ideographic space between a name's characters is kept, with a word",
-	"1\n101 \xe5\xbc\xa0\xe3\x80\x80\xe4\xb8\x89 90 85 77\n", prompts + "101\t\xe5\xbc\xa0\xe3\x80\x80\xe4\xb8\x89\t90\t85\t77\t84.00\n",
-	said_line(said::hidden, {"1", "101", "2", "\"" + utf8_shown("\xe5\xbc\xa0") + "<U+3000>" + utf8_shown("\xe4\xb8\x89") + "\""}), 0,
-	"C.UTF-8"},
-    e2e_case{"full-width digits for a mark, UTF-8", "1\n101 Ann 90 \xef\xbc\x98\xef\xbc\x95 77\n", prompts,
-	said_line(said::math.found, {"1", "101", "2", "\"" + utf8_shown("\xef\xbc\x98\xef\xbc\x95") + "\""}) +
-	said_line(said::full_width_digits, {"2", "\"" + utf8_shown("\xef\xbc\x98\xef\xbc\x95") + "\""}), 1, "C.UTF-8"},
-    e2e_case{"full-width digits for a count, from 0 to 9 in GBK", "\xa3\xb0\xa3\xb9\n", count_prompt,
-	said_line(said::count.found, {"1", "\"" + shown_at("\xa3\xb0\xa3\xb9", "GB18030", "zh_CN.GBK") + "\""}) +
-	said_line(said::full_width_digits, {"1", "\"" + shown_at("\xa3\xb0\xa3\xb9", "GB18030", "zh_CN.GBK") + "\""}), 1,
-	"zh_CN.GBK"},
-    // A quoted token in the terminal's encoding, converted from the
-    // roster's: a GBK header row in a UTF-8 locale, before any name
-    // decided, is taken as the quoting reads it (GB18030).
-    e2e_case{"a GBK header row in a UTF-8 locale, quoted in UTF-8", "1\n\xd1\xa7\xba\xc5 \xd0\xd5\xc3\xfb\n",
-	prompts, said_line(said::number.found, {"1", "2", "\"" + shown_at("\xd1\xa7\xba\xc5", "GB18030", "C.UTF-8") + "\""}) +
-	said_line(said::header_row, {"2"}), 1,
-	"C.UTF-8"},
     e2e_case{"a UTF-8 roster in a GBK locale, a mark of Chinese numerals quoted in GBK",
 	"1\n101 " + zhang_san_utf8 + " \xe4\xb9\x9d\xe5\x8d\x81 85 77\n", prompts,
 	said_line(said::computer.found, {"1", "101", "2", "\"" + shown_at("\xe4\xb9\x9d\xe5\x8d\x81", "UTF-8", "zh_CN.GBK") + "\""}), 1,
@@ -1103,6 +1048,86 @@ rows_of_sheets()
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(SheetRows, Mistakes,
     testing::ValuesIn(rows_of_sheets()));
+
+// What a row most likely holds, said after its error; each as typed (LF)
+// and as a sheet saves it (CR LF), which gives the same lines.
+// clang-format off
+const std::vector<e2e_case> row_causes = {
+    e2e_case{"a total column left in, with a count of 2", "2\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+	said_line(said::computer.found, {"2", "252", "3", "\"Ben\""}) +
+	said_line(said::extra_column_after, {"2", "252", "1"}), 1},
+    e2e_case{"a row-number column before the student number", "3\n1\t101\tAnn\t90\t85\t77\n",
+	prompts, said_line(said::computer.found, {"1", "1", "2", "\"Ann\""}) +
+	said_line(said::extra_column_before, {"2", "\"101\""}), 1},
+    e2e_case{"a header row after the count", "2\nNo\tName\tComputer\tMath\tEnglish\n101\tAnn\t90\t85\t77\n",
+	prompts, said_line(said::number.found, {"1", "2", "\"No\""}) + said_line(said::header_row, {"2"}), 1},
+    e2e_case{"the count line left out, seat numbers as student numbers", "1\tAnn\t90\t85\t77\n2\tBen\t60\t70\t81\n",
+	prompts, said_line(said::number.found, {"1", "1", "\"Ann\""}) + said_line(said::count_line_missing, {"1", "1"}), 1},
+    e2e_case{"the count line left out, real student numbers", "101\tAnn\t90\t85\t77\n",
+	count_prompt, said_line(said::too_many, {"1", "101", "50"}) + said_line(said::count_line_missing, {"1", "101"}), 1},
+    e2e_case{"a name with a blank in it", "2\n101 Li Ming 90 85 77\n",
+	prompts, said_line(said::computer.found, {"1", "101", "2", "\"Ming\""}) +
+	said_line(said::name_with_blank, {"2", "\"Ming\""}), 1},
+    e2e_case{"a name of digits and letters, then a word for the computer mark", "1\n101 3A Ann 85 77\n",
+	prompts, said_line(said::computer.found, {"1", "101", "2", "\"Ann\""}) +
+	said_line(said::name_with_blank, {"2", "\"Ann\""}), 1},
+    // 12Ann, a name glued whole, is a name: no guess that it is no name.
+    e2e_case{"a whole name glued to the number, a word for a mark", "1\n101" + zhang_san_utf8 + " \xe7\xbc\xba\xe8\x80\x83 85 77\n",
+	prompts, said_line(said::computer.found, {"1", "101", "2", "\"" + utf8_shown("\xe7\xbc\xba\xe8\x80\x83") + "\""}), 1, "C.UTF-8"},
+    e2e_case{"a word for the computer mark that is no name's", "1\n101 Ann x 85 77\n",
+	prompts, said_line(said::computer.found, {"1", "101", "2", "\"x\""}), 1},
+    e2e_case{"a letter glued to the student number, read as the name", "2\n101A Ann 90 85 77\n",
+	prompts, said_line(said::computer.found, {"1", "101", "2", "\"Ann\""}) +
+	said_line(said::glued_to_number, {"2", "\"A\""}), 1},
+    e2e_case{"a row given twice", "3\n101 Ann 90 85 77\n102 Ben 60 70 81\n101 Ann 90 85 77\n",
+	prompts + "101\tAnn\t90\t85\t77\t84.00\n102\tBen\t60\t70\t81\t70.33\n101\tAnn\t90\t85\t77\t84.00\n",
+	said_line(said::same_number, {"3", "101", "4", "1"}), 0},
+    // The name is where the mark went: an error, never a report line
+    // with the marks moved.
+    e2e_case{"an ideographic space joins a mark to the name", "1\n101 " + zhang_san_utf8 + "\xe3\x80\x80" "90 85 77\n", prompts,
+	said_line(said::name_took_mark, {"1", "101", "2", "\"" + utf8_shown(zhang_san_utf8) + "<U+3000>90\""}), 1, "C.UTF-8"},
+    e2e_case{"an ideographic space in GBK joins full-width digits to the name", "1\n101 " + gbk_name + "\xa1\xa1\xa3\xb9\xa3\xb0 85 77\n", prompts,
+	said_line(said::name_took_mark, {"1", "101", "2",
+	    "\"" + shown_at(gbk_name, "GB18030", "zh_CN.GBK") + "<U+3000>" + shown_at("\xa3\xb9\xa3\xb0", "GB18030", "zh_CN.GBK") + "\""}),
+	1, "zh_CN.GBK"},
+    e2e_case{"an ideographic space between a name's characters is kept, with a word",
+	"1\n101 \xe5\xbc\xa0\xe3\x80\x80\xe4\xb8\x89 90 85 77\n", prompts + "101\t\xe5\xbc\xa0\xe3\x80\x80\xe4\xb8\x89\t90\t85\t77\t84.00\n",
+	said_line(said::hidden, {"1", "101", "2", "\"" + utf8_shown("\xe5\xbc\xa0") + "<U+3000>" + utf8_shown("\xe4\xb8\x89") + "\""}), 0,
+	"C.UTF-8"},
+    e2e_case{"full-width digits for a mark, UTF-8", "1\n101 Ann 90 \xef\xbc\x98\xef\xbc\x95 77\n", prompts,
+	said_line(said::math.found, {"1", "101", "2", "\"" + utf8_shown("\xef\xbc\x98\xef\xbc\x95") + "\""}) +
+	said_line(said::full_width_digits, {"2", "\"" + utf8_shown("\xef\xbc\x98\xef\xbc\x95") + "\""}), 1, "C.UTF-8"},
+    e2e_case{"full-width digits for a count, from 0 to 9 in GBK", "\xa3\xb0\xa3\xb9\n", count_prompt,
+	said_line(said::count.found, {"1", "\"" + shown_at("\xa3\xb0\xa3\xb9", "GB18030", "zh_CN.GBK") + "\""}) +
+	said_line(said::full_width_digits, {"1", "\"" + shown_at("\xa3\xb0\xa3\xb9", "GB18030", "zh_CN.GBK") + "\""}), 1,
+	"zh_CN.GBK"},
+    // A quoted token in the terminal's encoding, converted from the
+    // roster's: a GBK header row in a UTF-8 locale, before any name
+    // decided, is taken as the quoting reads it (GB18030).
+    e2e_case{"a GBK header row in a UTF-8 locale, quoted in UTF-8", "1\n\xd1\xa7\xba\xc5 \xd0\xd5\xc3\xfb\n",
+	prompts, said_line(said::number.found, {"1", "2", "\"" + shown_at("\xd1\xa7\xba\xc5", "GB18030", "C.UTF-8") + "\""}) +
+	said_line(said::header_row, {"2"}), 1,
+	"C.UTF-8"}};
+// clang-format on
+
+std::vector<e2e_case>
+with_crlf_twins(const std::vector<e2e_case> &cases)
+{
+	std::vector<e2e_case> all = cases;
+	for (e2e_case c : cases) {
+		std::string crlf;
+		for (const char b : c.input.bytes())
+			crlf += b == '\n' ? std::string("\r\n") :
+					    std::string(1, b);
+		c.what += ", CR LF";
+		c.input = crlf;
+		all.push_back(c);
+	}
+	return all;
+}
+INSTANTIATE_TEST_SUITE_P(RowCauses, Mistakes,
+    testing::ValuesIn(with_crlf_twins(row_causes)));
 
 #ifndef ROSTER_TARGET_WINDOWS
 // What the terminal's own character set takes as a control, which a
@@ -2004,6 +2029,87 @@ TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
 		write_all(tty.typing_side(), "echo next\n");
 		EXPECT_EQ(read_now(tty.program_side()), c.shell_reads);
 	}
+}
+
+// Rows of a sheet pasted at a terminal, or typed ahead, are named as from
+// a file: the row's line and its likely cause, never a shifted record in
+// the report.  Each line ends as typed (LF) and as the Enter key ends it
+// (CR, which the terminal makes an LF).
+TEST(ProgramStreams, RowsPastedAtATerminalAreNamedAsFromAFile)
+{
+	const std::string zhang = zhang_san_utf8;
+	// clang-format off
+	const struct {
+		const char *what;
+		std::string pasted;
+		std::string out;
+		std::string err;
+		int status;
+	} cases[] = {
+	    {"an empty cell", "2\n101\t" + zhang + "\t90\t\t77\n102\tLi\t60\t70\t81\n", prompts,
+		said_line(said::math.empty_before, {"1", "101", "2"}) +
+		    said_line(said::rest_after_error, {"\"102\"", "3"}), 1},
+	    {"a class of one, an empty cell and a total column", "1\n101\tAnn\t90\t\t77\t167\n", prompts,
+		said_line(said::math.empty_before, {"1", "101", "2"}), 1},
+	    {"the last row a cell short, a student past the count",
+		"2\n101\tAnn\t90\t85\t77\n102\tBen\t\t70\t81\n103\tEve\t59\t60\t60\n",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+		said_line(said::row_runs_on, {"2", "102", "3", "4"}), 1},
+	    {"a total column", "2\n101\tAnn\t90\t85\t77\t252\n102\tBen\t60\t70\t81\t211\n",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+		said_line(said::computer.found, {"2", "252", "3", "\"Ben\""}) +
+		    said_line(said::extra_column_after, {"2", "252", "1"}), 1},
+	    {"a column of row numbers", "2\n1\t101\tAnn\t90\t85\t77\n2\t102\tBen\t60\t70\t81\n", prompts,
+		said_line(said::computer.found, {"1", "1", "2", "\"Ann\""}) +
+		    said_line(said::extra_column_before, {"2", "\"101\""}) +
+		    said_line(said::rest_after_error, {"\"2\"", "3"}), 1},
+	    {"no count line, seat numbers", "1\t" + zhang + "\t90\t85\t77\n2\tLi\t60\t70\t81\n", prompts,
+		said_line(said::number.found, {"1", "1", "\"" + zhang + "\""}) +
+		    said_line(said::count_line_missing, {"1", "1"}) +
+		    said_line(said::rest_after_error, {"\"2\"", "2"}), 1},
+	    {"no count line, student numbers", "101\t" + zhang + "\t90\t85\t77\n102\tLi\t60\t70\t81\n", count_prompt,
+		said_line(said::too_many, {"1", "101", "50"}) +
+		    said_line(said::count_line_missing, {"1", "101"}) +
+		    said_line(said::rest_after_error, {"\"102\"", "2"}), 1},
+	    {"a header row", "\xe5\xad\xa6\xe5\x8f\xb7\tName\tComputer\n2\n", count_prompt,
+		said_line(said::count.found, {"1", "\"\xe5\xad\xa6\xe5\x8f\xb7\""}) +
+		    said_line(said::header_row, {"1"}) +
+		    said_line(said::rest_after_error, {"\"2\"", "2"}), 1},
+	    {"a letter glued to the student number", "1\n101A\t" + zhang + "\t1\t2\t3\n", prompts,
+		said_line(said::computer.found, {"1", "101", "2", "\"" + zhang + "\""}) +
+		    said_line(said::glued_to_number, {"2", "\"A\""}), 1},
+	    {"a name with a blank", "1\n101\tLi Ming\t90\t85\t77\n", prompts,
+		said_line(said::computer.found, {"1", "101", "2", "\"Ming\""}) +
+		    said_line(said::name_with_blank, {"2", "\"Ming\""}), 1},
+	    {"a full-width space that joined a mark to the name", "1\n1 " + zhang + "\xe3\x80\x80" "90 85 77\n", prompts,
+		said_line(said::name_took_mark, {"1", "1", "2", "\"" + utf8_shown(zhang) + "<U+3000>90\""}), 1},
+	    {"five rows, a count of 3", "3\n" + times(5, "101\tAnn\t90\t85\t77\n"),
+		prompts + times(3, "101\tAnn\t90\t85\t77\t84.00\n"),
+		said_line(said::same_number, {"2", "101", "3", "1"}) +
+		    said_line(said::same_number, {"3", "101", "4", "1"}) +
+		    said_line(said::rest_after_count, {"3", "3", "\"101\"", "5"}), 0},
+	    {"Ctrl-D in the middle of a row", "2\n101\tAnn\t90\t85\t77\n102\tBen\t60\x04\x04",
+		prompts + "101\tAnn\t90\t85\t77\t84.00\n",
+		"\n" + said_line(said::math.end, {"2", "102", "3"}), 1},
+	};
+	// clang-format on
+	for (const auto &c : cases)
+		for (const char end : {'\n', '\r'}) {
+			SCOPED_TRACE(std::string(c.what) +
+			    (end == '\r' ? ", Enter" : ""));
+			std::string typed = c.pasted;
+			std::replace(typed.begin(), typed.end(), '\n', end);
+			terminal tty;
+			temp_file out;
+			wiring w;
+			w.stdout_path = out.path();
+			w.locale = "C.UTF-8";
+			started program(w, tty.program_side(), -1);
+			write_all(tty.typing_side(), typed);
+			EXPECT_EQ(program.await_exit(), c.status);
+			EXPECT_EQ(out.read(), c.out);
+			EXPECT_EQ(program.err(), c.err);
+		}
 }
 #endif
 
