@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -194,12 +195,33 @@ said_of(std::string_view text, std::vector<std::string_view> *values)
 	return nullptr;
 }
 
+// A student number said to be written with a leading zero: as written
+// (quoted whole, unless too long to show), its sign and its zeros left
+// out, it is the number reported.
+void
+check_zero_led(std::string_view number, std::string_view written)
+{
+	if (!written.ends_with('"'))
+		return;
+	written = written.substr(1, written.size() - 2);
+	const bool negative = written.starts_with('-');
+	if (negative || written.starts_with('+'))
+		written.remove_prefix(1);
+	check(written.size() > 1 && written[0] == '0',
+	    "a student number said to have a leading zero without one");
+	while (written.size() > 1 && written[0] == '0')
+		written.remove_prefix(1);
+	const std::string sign = negative && written != "0" ? "-" : "";
+	check(sign + std::string(written) == number,
+	    "a student number said to be written otherwise than it was read");
+}
+
 // Every message is one line, "roster: " and one of said.h's messages, with
 // no control byte in it, and short whatever the input.  Returns whether
 // any message says the input was bad rather than only warning of a cut
-// name, of a name with a hidden character, of a student number given
-// twice, or of input past the records the count asks for, which comes
-// last, after a roster read whole.
+// name, of a name with a hidden character, of a student number with a
+// leading zero or given twice, or of input past the records the count
+// asks for, which comes last, after a roster read whole.
 bool
 check_messages(const char *err, std::size_t len, bool *row_in_doubt)
 {
@@ -236,6 +258,10 @@ check_messages(const char *err, std::size_t len, bool *row_in_doubt)
 			// its limit.
 			check(values[4] == "9",
 			    "a name said to be cut at other than 9 bytes");
+		} else if (which == said::leading_zero) {
+			// The place, the number, the line, the number as
+			// written.
+			check_zero_led(values[1], values[3]);
 		} else if (which != said::same_number &&
 		    which != said::hidden) {
 			*row_in_doubt = *row_in_doubt ||

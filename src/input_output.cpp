@@ -41,6 +41,13 @@ struct name_to_check {
 	bool cut;
 };
 
+// A student number written with a leading zero (007), as written, which
+// the report leaves out.
+struct zero_led_number {
+	int record;
+	token seen;
+};
+
 // Everything known of the roster being read, made afresh for each one
 // by read_roster, which owns it.  The names to check are the first
 // waiting_count of waiting_names.
@@ -49,6 +56,7 @@ struct roster_reading {
 	input_source from = input_source::pipe;
 	roster_text text;
 	int waiting_count = 0;
+	int zero_led_count = 0; // of zero_led
 	// The count as read, which the warning about input left unread
 	// names; Count is the records read whole.
 	int count_asked = 0;
@@ -68,11 +76,13 @@ struct roster_reading {
 	} failure{};
 };
 roster_reading now;
-// Room for the names to check, one a record, and for the line of each
-// record: scratch, not state (only the first now.waiting_count names and
-// the lines of the records read are ever read), so that making a roster's
-// reading afresh clears only what it must.
+// Room for the names to check and the numbers with a leading zero, one a
+// record, and for the line of each record: scratch, not state (only the
+// first now.waiting_count names, now.zero_led_count numbers and the lines
+// of the records read are ever read), so that making a roster's reading
+// afresh clears only what it must.
 name_to_check waiting_names[Maxsize];
+zero_led_number zero_led[Maxsize];
 int record_line[Maxsize];
 
 // Bytes of the input to quote, in the encoding of the roster's text.
@@ -175,6 +185,21 @@ cut_and_warn_of_names(std::FILE *err, student *s, int end, bool stopped)
 		say_unseen(err, s, n.record, n.seen);
 	}
 	now.waiting_count = 0;
+}
+
+// Says which of the first n records give a student number with a leading
+// zero, which the report leaves out (007 as 7).
+void
+warn_of_leading_zeros(std::FILE *err, const student *s, int n)
+{
+	for (int k = 0; k < now.zero_led_count; ++k) {
+		const zero_led_number &z = zero_led[k];
+		if (z.record < n)
+			write_line(err,
+			    message(said::leading_zero,
+				{z.record + 1, s[z.record].num,
+				    record_line[z.record], quoted(z.seen)}));
+	}
 }
 
 // Says which of the first n records give a student number that one before
@@ -381,13 +406,15 @@ report_failure(std::FILE *err, const student *s)
 
 // Inline, as the scan it wraps: it runs for every number of the roster.
 [[gnu::always_inline]] inline bool
-read_number(const field &f, int *value)
+read_number(const field &f, int *value, token *read = nullptr)
 {
 	token t{};
 	const scan_status status = scan_number(&now.input, value, &t, f.whole);
 	now.record.last = t.line;
 	if (status != scan_status::ok)
 		return keep_failure(f, status, t);
+	if (read != nullptr)
+		*read = t;
 	return true;
 }
 
@@ -436,7 +463,10 @@ read_student(student *s, int i)
 {
 	student *rec = &s[i];
 	now.before = now.record;
-	const bool number = read_number(number_field, &rec->num);
+	token written{};
+	const bool number = read_number(number_field, &rec->num, &written);
+	if (number && now.input.leading_zero)
+		zero_led[now.zero_led_count++] = {i, written};
 	now.name_glued = now.input.glued;
 	now.record.first = now.record.last;
 	record_line[i] = now.record.first;
@@ -530,6 +560,7 @@ void
 finish_records(std::FILE *err, student *s, int n)
 {
 	cut_and_warn_of_names(err, s, n, !now.whole);
+	warn_of_leading_zeros(err, s, n);
 	warn_repeated_numbers(err, s, n);
 }
 

@@ -45,6 +45,9 @@ inline constexpr const char *long_name = words(
 inline constexpr const char *hidden = words(
     "student %d (number %d), line %d: name %s holds a hidden "
     "character");
+inline constexpr const char *leading_zero = words(
+    "student %d (number %d), line %d: the student number %s is "
+    "reported without its leading zeros");
 inline constexpr const char *same_number = words(
     "student %d (number %d), line %d: student %d has the same "
     "number");
@@ -176,7 +179,8 @@ inline constexpr field_words english{
 // translation and that nothing else is said.
 inline constexpr const char *all[] = {read_error, utf16, too_many,
     rest_after_count, rest_after_zero, rest_after_error, write_error,
-    close_window, long_name, hidden, same_number, row_runs_on, name_took_mark,
+    close_window, long_name, hidden, leading_zero, same_number, row_runs_on,
+    name_took_mark,
     full_width_space, full_width_digits, header_row, count_line_missing,
     extra_column_after, extra_column_before, glued_to_number, name_with_blank,
     count.end, count.found, count.out_of_range, count.not_whole, count.nul,

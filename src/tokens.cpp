@@ -290,6 +290,7 @@ scan_status
 scan_number(token_input *in, int *value, token *seen, bool whole)
 {
 	in->glued = false;
+	in->leading_zero = false;
 	int c = skip_space(in, seen);
 	if (c == EOF)
 		return ending(c, in, seen, scan_status::end);
@@ -306,6 +307,7 @@ scan_number(token_input *in, int *value, token *seen, bool whole)
 	    std::int64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
 	std::int64_t magnitude = 0;
 	std::size_t digits = 0;
+	const int first = c;
 	std::FILE *const from = in->in;
 	do {
 		++digits;
@@ -316,8 +318,10 @@ scan_number(token_input *in, int *value, token *seen, bool whole)
 		}
 		c = next_byte(from);
 	} while (is_digit(c));
-	if (c != EOF && !is_space(c))
-		keep_digits(seen, digits, magnitude); // for a message
+	in->leading_zero = first == '0' && digits > 1;
+	// For a message.
+	if (in->leading_zero || (c != EOF && !is_space(c)))
+		keep_digits(seen, digits, magnitude);
 	const scan_status status = number_end(c, in, seen, whole);
 	if (status == scan_status::ok)
 		*value = static_cast<int>(negative ? -magnitude : magnitude);

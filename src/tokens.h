@@ -34,6 +34,9 @@ struct token_input {
 	bool tab_open = false; // the white space so far ends in a tab, blanks
 	// The last number read had what follows it glued to it (12Ann).
 	bool glued = false;
+	// The last number read was written with a leading zero (007), which
+	// its token keeps as written.
+	bool leading_zero = false;
 };
 
 // The result of one scan.
@@ -87,7 +90,7 @@ scan_status skip_byte_order_mark(token_input *in, token *seen, bool *utf8);
 // the whole token is seen.  Otherwise a byte glued to it (12Ann) is left
 // for the next scan, but for one that makes the token another number
 // (101.5, 2023-01, 101,Ann): not_whole too.  On a failure, seen holds the
-// start of the token.
+// start of the token, as it does of a number written with a leading zero.
 scan_status scan_number(token_input *in, int *value, token *seen, bool whole);
 
 // Skips white space, then reads one token of any other bytes, however

@@ -509,7 +509,10 @@ const std::vector<e2e_case> well_formed = {
     e2e_case{"a negative count, then a record", "-4\n101 Ann 90 85 77\n", prompts,
 	said_line(said::rest_after_zero, {"-4", "\"101\"", "2"}), 0},
     e2e_case{"a full roster", full_roster(false), full_roster(true), "", 0},
-    e2e_case{"signs and leading zeros; a name of digits", "1\n007 007 +85 -5 090\n", prompts + "7\t007\t85\t-5\t90\t56.67\n", "", 0},
+    // A student number's leading zeros, which the report leaves out, are
+    // warned of; a mark's change nothing.
+    e2e_case{"signs and leading zeros; a name of digits", "1\n007 007 +85 -5 090\n", prompts + "7\t007\t85\t-5\t90\t56.67\n",
+	said_line(said::leading_zero, {"1", "7", "2", "\"007\""}), 0},
     e2e_case{"a number glued to a name", "1\n12Ann 90 80 70\n", prompts + "12\tAnn\t90\t80\t70\t80.00\n", "", 0},
     e2e_case{"digits glued to a name", "1\n5 Ann90 1 2 3\n", prompts + "5\tAnn90\t1\t2\t3\t2.00\n", "", 0},
     e2e_case{"a name of nine bytes", "1\n5 ABCDEFGHI 1 2 3\n", prompts + "5\tABCDEFGHI\t1\t2\t3\t2.00\n", "", 0},
@@ -531,7 +534,9 @@ const std::vector<e2e_case> well_formed = {
     // Once read as 3, and ".5" named as input past the count.
     e2e_case{"a half mark as the last mark is an error", "1\n1 A 1 2 3.5\n", prompts,
 	said_line(said::english.not_whole, {"1", "1", "2", "\"3.5\""}), 1},
-    e2e_case{"a valid number longer than any buffer", {"1\n", 1 << 20, '0', "7 A 1 2 3\n"}, prompts + "7\tA\t1\t2\t3\t2.00\n", "", 0}};
+    // A mark's, whose leading zeros are not warned of, as a student
+    // number's are.
+    e2e_case{"a valid number longer than any buffer", {"1\n7 A ", 1 << 20, '0', "1 2 3\n"}, prompts + "7\tA\t1\t2\t3\t2.00\n", "", 0}};
 // clang-format on
 ROSTER_TABLE(WellFormed, well_formed);
 
@@ -952,6 +957,16 @@ const std::vector<e2e_case> mistakes = {
 	said_line(said::hidden, {"1", "101", "2", "\"A\\xc2\\x9b2Jn\""}), 0, "C.UTF-8"},
     e2e_case{"a student number with a point", "2\n101.5 Ann 90 85 77\n102 Ben 60 70 81\n", prompts,
 	said_line(said::number.not_whole, {"1", "2", "\"101.5\""}), 1},
+    // Seat numbers as a sheet keeps them, 001 on: each student is
+    // reported, each number's zeros warned of; not those of a record the
+    // report leaves out.
+    e2e_case{"student numbers with leading zeros", "3\r\n001\tAnn\t90\t85\t77\r\n002\tBen\t60\t70\t81\r\n010\tEve\t59\t60\t60\r\n",
+	prompts + "1\tAnn\t90\t85\t77\t84.00\n2\tBen\t60\t70\t81\t70.33\n10\tEve\t59\t60\t60\t59.67\n",
+	said_line(said::leading_zero, {"1", "1", "2", "\"001\""}) + said_line(said::leading_zero, {"2", "2", "3", "\"002\""}) +
+	said_line(said::leading_zero, {"3", "10", "4", "\"010\""}), 0},
+    e2e_case{"a leading zero of a record an error stops", "2\n001 Ann 90 85 77\n002 Ben x 70 81\n",
+	prompts + "1\tAnn\t90\t85\t77\t84.00\n",
+	said_line(said::leading_zero, {"1", "1", "2", "\"001\""}) + said_line(said::computer.found, {"2", "2", "3", "\"x\""}), 1},
     e2e_case{"a roster pasted as CSV", "1\n101,Ann,90,85,77\n", prompts,
 	said_line(said::number.not_whole, {"1", "2", "\"101,Ann,90,85,77\""}), 1}};
 // clang-format on

@@ -34,7 +34,8 @@ struct number_case {
 	bool whole; // a mark or the count, else a student number
 	scan_status status;
 	int value;        // stored on ok; left as it was otherwise
-	std::string seen; // on a failure: the token a message shows
+	std::string seen; // on a failure: the token a message shows; on ok,
+			  // the number as written, if with a leading zero
 	std::string next; // on ok: the token that follows
 };
 
@@ -58,6 +59,10 @@ TEST_P(ScanNumber, ReadsAWholeNumberOrSaysWhyNot)
 	ASSERT_EQ(scan_number(&input, &value, &t, c.whole), c.status);
 	if (c.status == scan_status::ok) {
 		EXPECT_EQ(value, c.value);
+		EXPECT_EQ(input.leading_zero, !c.seen.empty());
+		if (input.leading_zero) {
+			EXPECT_EQ(shown(t), c.seen);
+		}
 		EXPECT_EQ(next_token(&input), c.next);
 	} else {
 		EXPECT_EQ(value, untouched);
@@ -79,8 +84,13 @@ constexpr auto out_of_range = scan_status::out_of_range;
 INSTANTIATE_TEST_SUITE_P(Numbers, ScanNumber, testing::Values(
     number_case{"plain", "42 x", mark, ok, 42, "", "x"},
     number_case{"every white space byte skipped", " \t\n\v\f\r42", mark, ok, 42, "", "(end)"},
-    number_case{"leading zeros", "007", mark, ok, 7, "", "(end)"},
-    number_case{"leading zeros past any accumulator", zeros + "7 x", mark, ok, 7, "", "x"},
+    number_case{"leading zeros", "007", mark, ok, 7, "007", "(end)"},
+    number_case{"leading zeros past any accumulator", zeros + "7 x", mark, ok, 7, std::string(32, '0') + "...", "x"},
+    number_case{"a sign and a leading zero", "-007 x", mark, ok, -7, "-007", "x"},
+    number_case{"a plus sign and a leading zero", "+07", mark, ok, 7, "+07", "(end)"},
+    number_case{"zero written twice", "00\n", mark, ok, 0, "00", "(end)"},
+    number_case{"a zero last is none leading", "10 x", mark, ok, 10, "", "x"},
+    number_case{"a student number with a leading zero, a name glued to it", "007Ann 1", number, ok, 7, "007", "Ann"},
     number_case{"plus sign", "+85", mark, ok, 85, "", "(end)"},
     number_case{"minus sign", "-5", mark, ok, -5, "", "(end)"},
     number_case{"minus zero", "-0", mark, ok, 0, "", "(end)"},
