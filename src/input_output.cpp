@@ -564,6 +564,30 @@ finish_records(std::FILE *err, student *s, int n)
 	warn_repeated_numbers(err, s, n);
 }
 
+// Says, of a number past the records on the line of the last record,
+// where that record is a row (alone on its line), that the row holds a
+// column too many (a total, a class): the record may have been read from
+// the wrong cells.
+void
+say_extra_column(std::FILE *err, const token &t)
+{
+	int value = 0;
+	std::size_t i = 0;
+	// Nine digits at most: a total, and never past an int.
+	for (; i < t.len && i < 9 &&
+	     is_digit(static_cast<unsigned char>(t.bytes[i]));
+	     ++i)
+		value = value * 10 + (t.bytes[i] - '0');
+	const record_lines &last = now.record;
+	const bool row = last.first == last.last &&
+	    now.before.last < last.first;
+	if (i == 0 || i != t.len || !row || t.line != last.first)
+		return;
+	write_line(err,
+	    message(said::extra_column_after,
+		{t.line, value, now.count_asked}));
+}
+
 // Says that the input from t on was not read, after the roster's count
 // or after the error that stopped it.
 void
@@ -573,11 +597,12 @@ report_rest(std::FILE *err, const token &t)
 	if (!now.whole)
 		write_line(err,
 		    message(said::rest_after_error, {from, t.line}));
-	else if (now.count_asked > 0)
+	else if (now.count_asked > 0) {
 		write_line(err,
 		    message(said::rest_after_count,
 			{now.count_asked, now.count_asked, from, t.line}));
-	else
+		say_extra_column(err, t);
+	} else
 		write_line(err,
 		    message(said::rest_after_zero,
 			{now.count_asked, from, t.line}));

@@ -1176,9 +1176,14 @@ INSTANTIATE_TEST_SUITE_P(TerminalControls, Mistakes,
 // follows; a total column left in is the first token it finds.
 // clang-format off
 const std::vector<e2e_case> past_the_count = {
+    // With the guess of a column too many, which the row past the count
+    // on the next line is not.
     e2e_case{"a total column left in, with a count of 1", "1\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-	said_line(said::rest_after_count, {"1", "1", "\"252\"", "2"}), 0},
+	said_line(said::rest_after_count, {"1", "1", "\"252\"", "2"}) + said_line(said::extra_column_after, {"2", "252", "1"}), 0},
+    e2e_case{"a class column before the marks, with a count of 1", "1\r\n1\tAnn\t3\t90\t80\t70\r\n",
+	prompts + "1\tAnn\t3\t90\t80\t57.67\n",
+	said_line(said::rest_after_count, {"1", "1", "\"70\"", "2"}) + said_line(said::extra_column_after, {"2", "70", "1"}), 0},
     e2e_case{"five students, with a count of 3", "3\r\n" + times(5, "101\tAnn\t90\t85\t77\r\n"),
 	prompts + times(3, "101\tAnn\t90\t85\t77\t84.00\n"),
 	said_line(said::same_number, {"2", "101", "3", "1"}) + said_line(said::same_number, {"3", "101", "4", "1"}) +
