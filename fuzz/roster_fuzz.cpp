@@ -221,13 +221,15 @@ check_zero_led(std::string_view number, std::string_view written)
 // any message says the input was bad rather than only warning of a cut
 // name, of a name with a hidden character, of a student number with a
 // leading zero or given twice, or of input past the records the count
-// asks for, which comes last, after a roster read whole.
+// asks for, which comes last, after a roster read whole (and after it, of
+// the row that input stands on).
 bool
 check_messages(const char *err, std::size_t len, bool *row_in_doubt)
 {
 	static constexpr std::string_view prefix = "roster: ";
 	bool failed = false;
 	bool past_count = false;
+	bool row_said = false;
 	std::vector<std::string_view> values;
 	std::size_t start = 0;
 	while (start < len) {
@@ -248,11 +250,17 @@ check_messages(const char *err, std::size_t len, bool *row_in_doubt)
 		const char *which = said_of(text.substr(prefix.size()),
 		    &values);
 		check(which != nullptr, "a message that is none of said.h's");
-		check(!past_count, "a message after the one of unread input");
+		// After unread input is named, only the row it stands on may
+		// be said of, once.
+		check(!row_said, "a message after the one of the row too long");
+		check(past_count == (which == said::row_too_long),
+		    "a message after the one of unread input");
 		if (which == said::rest_after_count ||
 		    which == said::rest_after_zero) {
 			check(!failed, "unread input named after an error");
 			past_count = true;
+		} else if (which == said::row_too_long) {
+			row_said = true;
 		} else if (which == said::long_name) {
 			// The name's place, its number, its line, the name,
 			// its limit.

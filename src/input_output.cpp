@@ -405,16 +405,14 @@ report_failure(std::FILE *err, const student *s)
 }
 
 // Inline, as the scan it wraps: it runs for every number of the roster.
+// t, fresh, is left as the scan leaves it.
 [[gnu::always_inline]] inline bool
-read_number(const field &f, int *value, token *read = nullptr)
+read_number(const field &f, int *value, token *t)
 {
-	token t{};
-	const scan_status status = scan_number(&now.input, value, &t, f.whole);
-	now.record.last = t.line;
+	const scan_status status = scan_number(&now.input, value, t, f.whole);
+	now.record.last = t->line;
 	if (status != scan_status::ok)
-		return keep_failure(f, status, t);
-	if (read != nullptr)
-		*read = t;
+		return keep_failure(f, status, *t);
 	return true;
 }
 
@@ -424,15 +422,16 @@ read_number(const field &f, int *value, token *read = nullptr)
 bool
 read_mark_after_cell(const field &f, int *value)
 {
-	if (!read_number(f, value))
+	token t{};
+	if (!read_number(f, value, &t))
 		return false;
 	if (now.input.empty_cell) {
 		// The cell's line, and the byte that ended the mark, as a
 		// token that failed keeps them.
-		token t{};
-		t.line = now.input.cell_line;
-		t.stop = now.input.last;
-		return keep_failure(f, scan_status::empty_cell, t);
+		token cell{};
+		cell.line = now.input.cell_line;
+		cell.stop = now.input.last;
+		return keep_failure(f, scan_status::empty_cell, cell);
 	}
 	return true;
 }
@@ -464,6 +463,7 @@ read_student(student *s, int i)
 	student *rec = &s[i];
 	now.before = now.record;
 	token written{};
+	token computer_seen{};
 	const bool number = read_number(number_field, &rec->num, &written);
 	if (number && now.input.leading_zero)
 		zero_led[now.zero_led_count++] = {i, written};
@@ -471,7 +471,7 @@ read_student(student *s, int i)
 	now.record.first = now.record.last;
 	record_line[i] = now.record.first;
 	return number && read_name(s, i) &&
-	    read_number(computer_field, &rec->computer) &&
+	    read_number(computer_field, &rec->computer, &computer_seen) &&
 	    read_mark_after_cell(math_field, &rec->math) &&
 	    read_mark_after_cell(english_field, &rec->english);
 }
@@ -496,7 +496,7 @@ read_start(std::FILE *err)
 }
 
 // Whether the last of n records, read whole, was a row a cell short: a
-// token follows it on its line (more_on_line, never at a terminal).
+// token follows it on its line (more_on_line).
 bool
 last_in_doubt(int n)
 {
@@ -521,7 +521,8 @@ end_typed_line(std::FILE *err)
 bool
 read_count(std::FILE *err, int *n)
 {
-	const bool read = read_number(count_field, n);
+	token t{};
+	const bool read = read_number(count_field, n, &t);
 	now.count_line = now.record.last;
 	end_typed_line(err);
 	if (!read) {
@@ -564,28 +565,16 @@ finish_records(std::FILE *err, student *s, int n)
 	warn_repeated_numbers(err, s, n);
 }
 
-// Says, of a number past the records on the line of the last record,
-// where that record is a row (alone on its line), that the row holds a
-// column too many (a total, a class): the record may have been read from
-// the wrong cells.
+// Says, of a token past the records on the line of the last record, where
+// that record is a row, that the row holds a column too many: a total, or
+// a class before the marks, which moved them.
 void
-say_extra_column(std::FILE *err, const token &t)
+say_row_too_long(std::FILE *err, const token &t)
 {
-	int value = 0;
-	std::size_t i = 0;
-	// Nine digits at most: a total, and never past an int.
-	for (; i < t.len && i < 9 &&
-	     is_digit(static_cast<unsigned char>(t.bytes[i]));
-	     ++i)
-		value = value * 10 + (t.bytes[i] - '0');
-	const record_lines &last = now.record;
-	const bool row = last.first == last.last &&
-	    now.before.last < last.first;
-	if (i == 0 || i != t.len || !row || t.line != last.first)
-		return;
-	write_line(err,
-	    message(said::extra_column_after,
-		{t.line, value, now.count_asked}));
+	// A student number, a name and three marks.
+	constexpr int cells = 5;
+	if (t.line == now.record.first && is_row(now.record, now.before))
+		write_line(err, message(said::row_too_long, {t.line, cells}));
 }
 
 // Says that the input from t on was not read, after the roster's count
@@ -601,7 +590,7 @@ report_rest(std::FILE *err, const token &t)
 		write_line(err,
 		    message(said::rest_after_count,
 			{now.count_asked, now.count_asked, from, t.line}));
-		say_extra_column(err, t);
+		say_row_too_long(err, t);
 	} else
 		write_line(err,
 		    message(said::rest_after_zero,

@@ -24,6 +24,12 @@ last_may_be_short(int n, const record_lines &last, const record_lines &before)
 	return runs_on(last) && (n == 1 || !runs_on(before));
 }
 
+bool
+is_row(const record_lines &last, const record_lines &before)
+{
+	return !runs_on(last) && before.last < last.first;
+}
+
 row_cause
 likely_cause(const row_error &e)
 {

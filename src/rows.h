@@ -29,6 +29,10 @@ bool before_in_doubt(const record_lines &before, const record_lines &stopped,
 bool last_may_be_short(int n, const record_lines &last,
     const record_lines &before);
 
+// Whether the last record is a row: it took one line, which starts with
+// it (the record before, or the count, ended on a line above).
+bool is_row(const record_lines &last, const record_lines &before);
+
 // What the row an error stopped in most likely holds, by what was found
 // where: the words of a header row, a count line left out (its first
 // student's number read as the count), a column too many after the marks

@@ -27,6 +27,11 @@ inline constexpr const char *too_many = words(
 inline constexpr const char *rest_after_count = words(
     "the count is %d; the input after student %d, from %s on line "
     "%d, was not read");
+// Said after rest_after_count, of a token past the records on the line
+// of the last record, a row.
+inline constexpr const char *row_too_long = words(
+    "line %d: the row holds more than %d cells; if a column was added (a "
+    "total, a class), delete it");
 inline constexpr const char *rest_after_zero = words(
     "the count is %d; the input after it, from %s on line %d, was "
     "not read");
@@ -178,16 +183,16 @@ inline constexpr field_words english{
 // Every message above, once: for the checks that every one has its
 // translation and that nothing else is said.
 inline constexpr const char *all[] = {read_error, utf16, too_many,
-    rest_after_count, rest_after_zero, rest_after_error, write_error,
-    close_window, long_name, hidden, leading_zero, same_number, row_runs_on,
-    name_took_mark,
-    full_width_space, full_width_digits, header_row, count_line_missing,
-    extra_column_after, extra_column_before, glued_to_number, name_with_blank,
-    count.end, count.found, count.out_of_range, count.not_whole, count.nul,
-    number.end, number.found, number.out_of_range, number.not_whole, number.nul,
-    name.end, name.nul, computer.end, computer.found, computer.out_of_range,
-    computer.not_whole, computer.nul, math.end, math.found, math.out_of_range,
-    math.not_whole, math.nul, math.empty_before, english.end, english.found,
+    rest_after_count, row_too_long, rest_after_zero, rest_after_error,
+    write_error, close_window, long_name, hidden, leading_zero, same_number,
+    row_runs_on, name_took_mark, full_width_space, full_width_digits,
+    header_row, count_line_missing, extra_column_after, extra_column_before,
+    glued_to_number, name_with_blank, count.end, count.found,
+    count.out_of_range, count.not_whole, count.nul, number.end, number.found,
+    number.out_of_range, number.not_whole, number.nul, name.end, name.nul,
+    computer.end, computer.found, computer.out_of_range, computer.not_whole,
+    computer.nul, math.end, math.found, math.out_of_range, math.not_whole,
+    math.nul, math.empty_before, english.end, english.found,
     english.out_of_range, english.not_whole, english.nul, english.empty_before};
 
 } // namespace said

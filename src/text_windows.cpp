@@ -383,7 +383,8 @@ put_back(int c, std::FILE *in)
 bool
 byte_arrives(std::FILE *in, int *budget_ms)
 {
-	// At the console, the rest of the line read; a read could wait.
+	// At the console, the rest of the line read (with line input off, one
+	// key's); another read could wait.
 	if (reads_console(in))
 		return typed_in.at < typed_in.len;
 	// msvcrt's FILE, whose count of bytes buffered is _cnt.

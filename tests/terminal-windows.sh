@@ -413,7 +413,7 @@ mistakes)
 	expect_at_cmd stopped 1 "$count_prompt" 2 "$record_prompt" \
 	    '101 Ann 90 x 77' \
 	    'roster: student 1 (number 101), line 2: expected the math mark, found "x"' \
-	    '102^IBen^I60^I70^I81' \
+	    '102 Ben 60 70 81' \
 	    'roster: the input typed after the error, from "102" on line 3, was not read'
 	# Chinese typed at an English console, code page 437, which has no
 	# byte for it: a read error that says so (EILSEQ, as the C runtime

@@ -528,7 +528,7 @@ const std::vector<e2e_case> well_formed = {
 	worked_report, said_line(said::rest_after_count, {"3", "3", "\"104\"", "5"}), 0},
     e2e_case{"input after the last record is shown nowhere but its first token, escaped",
 	"1\n1 A 1 2 3 junk\x1b[2J -99999999999999 \0\xff"s, prompts + "1\tA\t1\t2\t3\t2.00\n",
-	said_line(said::rest_after_count, {"1", "1", "\"junk\\x1b[2J\"", "2"}), 0},
+	said_line(said::rest_after_count, {"1", "1", "\"junk\\x1b[2J\"", "2"}) + said_line(said::row_too_long, {"2", "5"}), 0},
     e2e_case{"only white space after the last record: no warning", "1\n1 A 1 2 3 \r\n\t\v\f\n\n",
 	prompts + "1\tA\t1\t2\t3\t2.00\n", "", 0},
     // Once read as 3, and ".5" named as input past the count.
@@ -1176,14 +1176,14 @@ INSTANTIATE_TEST_SUITE_P(TerminalControls, Mistakes,
 // follows; a total column left in is the first token it finds.
 // clang-format off
 const std::vector<e2e_case> past_the_count = {
-    // With the guess of a column too many, which the row past the count
-    // on the next line is not.
+    // With a word of a column too many, which the row past the count on
+    // the next line is not; a class before the marks moved them.
     e2e_case{"a total column left in, with a count of 1", "1\n101 Ann 90 85 77 252\n102 Ben 60 70 81 211\n",
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n",
-	said_line(said::rest_after_count, {"1", "1", "\"252\"", "2"}) + said_line(said::extra_column_after, {"2", "252", "1"}), 0},
+	said_line(said::rest_after_count, {"1", "1", "\"252\"", "2"}) + said_line(said::row_too_long, {"2", "5"}), 0},
     e2e_case{"a class column before the marks, with a count of 1", "1\r\n1\tAnn\t3\t90\t80\t70\r\n",
 	prompts + "1\tAnn\t3\t90\t80\t57.67\n",
-	said_line(said::rest_after_count, {"1", "1", "\"70\"", "2"}) + said_line(said::extra_column_after, {"2", "70", "1"}), 0},
+	said_line(said::rest_after_count, {"1", "1", "\"70\"", "2"}) + said_line(said::row_too_long, {"2", "5"}), 0},
     e2e_case{"five students, with a count of 3", "3\r\n" + times(5, "101\tAnn\t90\t85\t77\r\n"),
 	prompts + times(3, "101\tAnn\t90\t85\t77\t84.00\n"),
 	said_line(said::same_number, {"2", "101", "3", "1"}) + said_line(said::same_number, {"3", "101", "4", "1"}) +
@@ -1509,17 +1509,17 @@ TEST_P(Language, MessagesAreInTheTeachersLanguageAndTheReportIsNot)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Messages, Language, testing::Values(
     language_case{"English in the C locale", "C", nullptr,
-	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\"", "2"}, false, false},
+	"1\n101 Ann 90 85 77\nx\n", said::rest_after_count, {"1", "1", "\"x\"", "3"}, false, false},
     language_case{"Chinese in zh_CN.UTF-8", "zh_CN.UTF-8", nullptr,
-	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\"", "2"}, true, true},
+	"1\n101 Ann 90 85 77\nx\n", said::rest_after_count, {"1", "1", "\"x\"", "3"}, true, true},
     language_case{"Chinese in zh_CN.GBK, in GBK", "zh_CN.GBK", nullptr,
 	"2\n101 Ann 90 85 77\n102 Ben 60 70.5 81\n", said::math.not_whole, {"2", "102", "3", "\"70.5\""}, true, true, 1},
     language_case{"Chinese for the count, the first message a run can give", "zh_CN.UTF-8", nullptr,
 	"1x\n", said::count.not_whole, {"1", "\"1x\""}, true, true, 1, count_prompt},
     language_case{"English where LANGUAGE asks for it in a Chinese locale", "zh_CN.UTF-8", "en",
-	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\"", "2"}, false, true},
+	"1\n101 Ann 90 85 77\nx\n", said::rest_after_count, {"1", "1", "\"x\"", "3"}, false, true},
     language_case{"English where the character set holds no Chinese", "C", nullptr,
-	"1\n101 Ann 90 85 77 x\n", said::rest_after_count, {"1", "1", "\"x\"", "2"}, false, false, 0,
+	"1\n101 Ann 90 85 77\nx\n", said::rest_after_count, {"1", "1", "\"x\"", "3"}, false, false, 0,
 	prompts + "101\tAnn\t90\t85\t77\t84.00\n", "zh_CN.UTF-8"},
     language_case{"English in de_DE.UTF-8, said before the report, which keeps its full stop", "de_DE.UTF-8", nullptr,
 	"2\n101 Ann 90 85 77\n101 Ann 90 85 77\n", said::same_number, {"2", "101", "3", "1"}, false, false, 0,

@@ -272,27 +272,20 @@ TEST_F(RosterRead, SaysWhenAFileGoesOnPastTheCount)
 	    // A total column left in: the first token left is the total.
 	    {"1 101 Ann 90 85 77 252\n102 Ben 60 70 81", true,
 		said_line(said::rest_after_count, {"1", "1", "\"252\"", "1"})},
-	    // A number on the line of the last record, where that record is
-	    // a row, is a column too many; the guess says so.
-	    {"1\n101 Ann 90 85 77 123456789\n", true,
-		said_line(said::rest_after_count,
-		    {"1", "1", "\"123456789\"", "2"}) +
-		    said_line(said::extra_column_after,
-			{"2", "123456789", "1"})},
-	    {"2\n1 A 1 2 3\n2 B 4 5 6 7", true,
-		said_line(said::rest_after_count, {"2", "2", "\"7\"", "3"}) +
-		    said_line(said::extra_column_after, {"3", "7", "2"})},
-	    // No guess: several records on a line, a record over two lines,
-	    // a word, a number too long for a total.
+	    // A token on the line of the last record, where that record is a
+	    // row, is a column too many; a word as well as a number.
+	    {"1\n101 Ann 90 85 77 252\n", true,
+		said_line(said::rest_after_count, {"1", "1", "\"252\"", "2"}) +
+		    said_line(said::row_too_long, {"2", "5"})},
+	    {"2\n1 A 1 2 3\n2 B 4 5 6 A+", true,
+		said_line(said::rest_after_count, {"2", "2", "\"A+\"", "3"}) +
+		    said_line(said::row_too_long, {"3", "5"})},
+	    // None where the last record is no row: several records on a
+	    // line, records over two lines each.
 	    {"2\n1 A 1 2 3 2 B 4 5 6 7", true,
 		said_line(said::rest_after_count, {"2", "2", "\"7\"", "2"})},
 	    {"2\n1 A\n1 2 3\n2 B\n4 5 6 7", true,
 		said_line(said::rest_after_count, {"2", "2", "\"7\"", "5"})},
-	    {"1\n101 Ann 90 85 77 25x", true,
-		said_line(said::rest_after_count, {"1", "1", "\"25x\"", "2"})},
-	    {"1\n101 Ann 90 85 77 1234567890", true,
-		said_line(said::rest_after_count,
-		    {"1", "1", "\"1234567890\"", "2"})},
 	    {"0 1 A 1 2 3", true,
 		said_line(said::rest_after_zero, {"0", "\"1\"", "1"})},
 	    {"-4 x", true,

@@ -46,6 +46,23 @@ TEST(Rows, TheLastRecordMayBeShortWhereItAloneRanOverALine)
 		    << c.layout;
 }
 
+TEST(Rows, TheLastRecordIsARowWhereItAloneTookItsLine)
+{
+	const struct {
+		const char *layout;
+		record_lines last, before;
+		bool row;
+	} cases[] = {
+	    {"one record a line", {3, 3}, {2, 2}, true},
+	    {"a class of one below its count", {2, 2}, {0, 1}, true},
+	    {"the count on the record's line", {1, 1}, {0, 1}, false},
+	    {"several records on one line", {2, 2}, {2, 2}, false},
+	    {"a record over two lines", {3, 4}, {2, 2}, false},
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(is_row(c.last, c.before), c.row) << c.layout;
+}
+
 // Each guess, from what was found where in the row an error stopped in,
 // and beside each a row like it that gives no such guess.
 TEST(Rows, TheLikelyCauseOfAnErrorIsGuessedFromWhatWasFoundWhere)
