@@ -1952,13 +1952,14 @@ TEST(ProgramStreams, EndsOnceItsRecordsAreReadThoughTheWriterKeepsWriting)
 }
 
 #ifndef ROSTER_TARGET_WINDOWS
-// What arrives at fd within a short wait, which the shell would read next.
+// What arrives at fd within a short wait, which the shell would read next,
+// up to the line typed last, after which nothing is typed.
 std::string
-read_now(int fd)
+read_now(int fd, const std::string &last)
 {
 	std::string bytes;
 	pollfd p{fd, POLLIN, 0};
-	while (poll(&p, 1, 500) > 0) {
+	while (!bytes.ends_with(last) && poll(&p, 1, 500) > 0) {
 		char buf[256];
 		const ssize_t got = read(fd, buf, sizeof buf);
 		if (got <= 0)
@@ -2047,7 +2048,8 @@ TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
 		EXPECT_EQ(out.read(), c.out);
 		EXPECT_EQ(program.err(), c.err);
 		write_all(tty.typing_side(), "echo next\n");
-		EXPECT_EQ(read_now(tty.program_side()), c.shell_reads);
+		EXPECT_EQ(read_now(tty.program_side(), "echo next\n"),
+		    c.shell_reads);
 	}
 }
 
