@@ -1969,6 +1969,24 @@ read_now(int fd, const std::string &last)
 	return bytes;
 }
 
+// Runs the program at tty in locale, with pasted there before it reads a
+// byte of it, output to a file.
+outcome
+pasted_at(const terminal &tty, const std::string &pasted, const char *locale)
+{
+	temp_file out;
+	wiring w;
+	w.stdout_path = out.path();
+	w.locale = locale;
+	started program(w, tty.program_side(), -1);
+	write_all(tty.typing_side(), pasted);
+	outcome o;
+	o.status = program.await_exit();
+	o.out = out.read();
+	o.err = program.err();
+	return o;
+}
+
 // Lines pasted at a terminal in line mode, past the count or past the error
 // that stops the roster, are taken and named, so that none reaches the
 // shell once the program ends: the shell's next read is what is typed
@@ -2038,15 +2056,10 @@ TEST(ProgramStreams, WhatIsTypedAheadAtATerminalNeverReachesTheShell)
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.what);
 		terminal tty;
-		temp_file out;
-		wiring w;
-		w.stdout_path = out.path();
-		started program(w, tty.program_side(), -1);
-		// Pasted before the program reads a byte of it.
-		write_all(tty.typing_side(), c.pasted);
-		EXPECT_EQ(program.await_exit(), c.status);
-		EXPECT_EQ(out.read(), c.out);
-		EXPECT_EQ(program.err(), c.err);
+		const outcome o = pasted_at(tty, c.pasted, "C");
+		EXPECT_EQ(o.status, c.status);
+		EXPECT_EQ(o.out, c.out);
+		EXPECT_EQ(o.err, c.err);
 		write_all(tty.typing_side(), "echo next\n");
 		EXPECT_EQ(read_now(tty.program_side(), "echo next\n"),
 		    c.shell_reads);
@@ -2122,15 +2135,10 @@ TEST(ProgramStreams, RowsPastedAtATerminalAreNamedAsFromAFile)
 			std::string typed = c.pasted;
 			std::replace(typed.begin(), typed.end(), '\n', end);
 			terminal tty;
-			temp_file out;
-			wiring w;
-			w.stdout_path = out.path();
-			w.locale = "C.UTF-8";
-			started program(w, tty.program_side(), -1);
-			write_all(tty.typing_side(), typed);
-			EXPECT_EQ(program.await_exit(), c.status);
-			EXPECT_EQ(out.read(), c.out);
-			EXPECT_EQ(program.err(), c.err);
+			const outcome o = pasted_at(tty, typed, "C.UTF-8");
+			EXPECT_EQ(o.status, c.status);
+			EXPECT_EQ(o.out, c.out);
+			EXPECT_EQ(o.err, c.err);
 		}
 }
 #endif
