@@ -208,7 +208,8 @@ void
 warn_repeated_numbers(std::FILE *err, const student *s, int n)
 {
 	// Most rosters are in the order of their numbers, and then none is
-	// given twice.
+	// given twice: a look at each pair of neighbours spares the run
+	// nearly all of the pairs' comparisons.
 	int rising = 1;
 	while (rising < n && s[rising - 1].num < s[rising].num)
 		++rising;
@@ -373,22 +374,18 @@ report_failure(std::FILE *err, const student *s)
 	const int i = stop.student - 1;
 	const bool end = stop.status == scan_status::end;
 	const int line = stop.seen.line;
-	if (stop.in == &count_field && end)
-		write_line(err, message(sentence, {}));
-	else if (stop.in == &count_field)
+	// A sentence takes as many of these as it names, from the first:
+	// where the input ended, no line, or the record's, and no token; of
+	// an empty cell, no token.
+	if (stop.in == &count_field)
 		write_line(err, message(sentence, {line, token}));
-	else if (stop.in == &number_field && end)
-		write_line(err, message(sentence, {stop.student}));
 	else if (stop.in == &number_field)
 		write_line(err, message(sentence, {stop.student, line, token}));
-	else if (end || stop.status == scan_status::empty_cell)
-		write_line(err,
-		    message(sentence,
-			{stop.student, s[i].num,
-			    end ? now.record.first : line}));
 	else
 		write_line(err,
-		    message(sentence, {stop.student, s[i].num, line, token}));
+		    message(sentence,
+			{stop.student, s[i].num, end ? now.record.first : line,
+			    token}));
 	// What the input method typed, which the error may be due to; else
 	// what the row most likely holds.
 	if (end || stop.status == scan_status::empty_cell ||
@@ -495,14 +492,6 @@ read_start(std::FILE *err)
 	return false;
 }
 
-// Whether the last of n records, read whole, was a row a cell short: a
-// token follows it on its line (more_on_line).
-bool
-last_in_doubt(int n)
-{
-	return last_may_be_short(n, now.record, now.before) && more_on_line();
-}
-
 // Where the input ended in the middle of a typed line (Ctrl-D there), the
 // next line written would go on from what was typed: a line feed first.
 void
@@ -555,28 +544,6 @@ prompt(const char *text, std::FILE *out)
 		static_cast<void>(flush_lines(out));
 }
 
-// The records of s read whole, now that the roster stops after n of them:
-// the warnings of their names and of their numbers.
-void
-finish_records(std::FILE *err, student *s, int n)
-{
-	cut_and_warn_of_names(err, s, n, !now.whole);
-	warn_of_leading_zeros(err, s, n);
-	warn_repeated_numbers(err, s, n);
-}
-
-// Says, of a token past the records on the line of the last record, where
-// that record is a row, that the row holds a column too many: a total, or
-// a class before the marks, which moved them.
-void
-say_row_too_long(std::FILE *err, const token &t)
-{
-	// A student number, a name and three marks.
-	constexpr int cells = 5;
-	if (t.line == now.record.first && is_row(now.record, now.before))
-		write_line(err, message(said::row_too_long, {t.line, cells}));
-}
-
 // Says that the input from t on was not read, after the roster's count
 // or after the error that stopped it.
 void
@@ -590,7 +557,13 @@ report_rest(std::FILE *err, const token &t)
 		write_line(err,
 		    message(said::rest_after_count,
 			{now.count_asked, now.count_asked, from, t.line}));
-		say_row_too_long(err, t);
+		// On the last record's line, where that record is a row, the
+		// token is a column too many (a total, or a class before the
+		// marks, which moved them) past its five cells.
+		if (t.line == now.record.first &&
+		    is_row(now.record, now.before))
+			write_line(err,
+			    message(said::row_too_long, {t.line, 5}));
 	} else
 		write_line(err,
 		    message(said::rest_after_zero,
@@ -710,12 +683,18 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 	if (stopped && i > 0 &&
 	    before_in_doubt(now.before, now.record, at_a_cell))
 		short_row = &now.before;
-	else if (!stopped && i > 0 && last_in_doubt(i))
+	// The last record read whole was a row a cell short where a token
+	// follows it on its line.
+	else if (!stopped && i > 0 &&
+	    last_may_be_short(i, now.record, now.before) && more_on_line())
 		short_row = &now.record;
 	now.whole = !stopped && short_row == nullptr;
 	Count = short_row != nullptr ? i - 1 : i;
 	end_typed_line(err);
-	finish_records(err, s, Count);
+	// The warnings of the names and numbers of the records reported.
+	cut_and_warn_of_names(err, s, Count, !now.whole);
+	warn_of_leading_zeros(err, s, Count);
+	warn_repeated_numbers(err, s, Count);
 	if (short_row != nullptr)
 		write_line(err,
 		    message(said::row_runs_on,
@@ -792,12 +771,6 @@ output_student(const student *s)
 }
 
 bool
-take_and_name_rest_of_input()
-{
-	return take_and_name_rest(stderr);
-}
-
-bool
 flush_output_or_say_why()
 {
 	const int error = flush_lines(stdout);
@@ -805,11 +778,4 @@ flush_output_or_say_why()
 		return true;
 	write_line(stderr, message(said::write_error, {system_error{error}}));
 	return false;
-}
-
-bool
-messages_written()
-{
-	// Standard error is written as each message is: nothing waits in it.
-	return write_error_of(stderr) == 0;
 }

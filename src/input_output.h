@@ -37,15 +37,8 @@ bool new_student(student *s);
 // write_report on standard output.
 void output_student(const student *s);
 
-// take_and_name_rest on standard input.
-bool take_and_name_rest_of_input();
-
 // Flushes standard output; where a write to it failed along the way, says
 // why on standard error and returns false.
 bool flush_output_or_say_why();
-
-// Whether every message reached standard error: where one did not, only
-// the exit status can say that something went wrong.
-bool messages_written();
 
 #endif

@@ -2,7 +2,7 @@
 #include "roster_encoding.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 
 namespace {
 
@@ -41,9 +41,7 @@ struct candidate {
 
 // The encodings a roster's names are judged in, in the order that wins
 // where as many names are valid in each.
-struct candidates {
-	candidate in[3];
-};
+using candidates = std::array<candidate, 3>;
 
 candidates
 candidates_of(roster_text *r)
@@ -125,13 +123,12 @@ roster_charset(roster_text *r)
 	// One that fits every name, in the candidates' order; else the one
 	// that fits the most.
 	const candidates all = candidates_of(r);
-	const candidate *fits_all = std::find_if(std::begin(all.in),
-	    std::end(all.in),
+	const auto *const fits_all = std::find_if(all.begin(), all.end(),
 	    [r](const candidate &c) { return c.names == r->names; });
-	if (fits_all != std::end(all.in))
+	if (fits_all != all.end())
 		return fits_all->cs;
-	const candidate *best = std::max_element(std::begin(all.in),
-	    std::end(all.in), [](const candidate &a, const candidate &b) {
+	const auto *const best = std::max_element(all.begin(), all.end(),
+	    [](const candidate &a, const candidate &b) {
 		    return a.names < b.names;
 	    });
 	// Where no name is valid in any, GB18030 is the answer, which cuts
@@ -157,7 +154,7 @@ text_charset(roster_text *r, const char *b, std::size_t len, bool more)
 	// in itself.
 	const candidates all = candidates_of(r);
 	const candidate *best = nullptr;
-	for (const candidate &c : all.in)
+	for (const candidate &c : all)
 		if (c.names >= 0 &&
 		    (best == nullptr || c.names > best->names) &&
 		    valid_in(c.cs, b, len, more))

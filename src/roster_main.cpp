@@ -3,6 +3,7 @@
 #include "computing.h"
 #include "input_output.h"
 #include "roster_main.h"
+#include "text.h"
 #include "window.h"
 
 // roster: asks how many students there are, reads a number, a name and
@@ -22,8 +23,10 @@ main()
 	average(students);
 	output_student(students);
 	const bool written = flush_output_or_say_why();
-	const bool rest_read = take_and_name_rest_of_input();
-	const bool said = messages_written();
+	const bool rest_read = take_and_name_rest(stderr);
+	// Standard error is written as each message is: nothing waits in it,
+	// and a message that did not reach it is only the exit status's to say.
+	const bool said = write_error_of(stderr) == 0;
 	keep_own_window();
 	return read_whole && written && rest_read && said ? EXIT_SUCCESS :
 							    EXIT_FAILURE;

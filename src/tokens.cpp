@@ -5,21 +5,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "encoding.h"
 #include "text.h"
 
 namespace {
-
-// The byte a scan before left for the next: a Ctrl-Z byte glued to a
-// student number, the byte after which is put back already.
-int
-take_left(token_input *in)
-{
-	const int c = in->left;
-	in->left = no_byte;
-	return c;
-}
 
 // What a Ctrl-Z byte just read is: the very last byte of the input is the
 // old end-of-file mark and means nothing, so EOF; anywhere else it is a
@@ -135,30 +126,16 @@ ending(int c, token_input *in, token *t, scan_status status)
 	return t->nul ? scan_status::nul : status;
 }
 
-// Reads on through the token a scan failed on, as far as a message shows
-// it.  Returns the byte it stopped at: EOF, white space, or the first one
-// past what the message shows.
-int
-finish_token(token_input *in, token *t)
-{
-	int c = 0;
-	while (!t->more) {
-		c = take(in);
-		if (c == EOF || is_space(c))
-			break;
-		keep(t, c);
-	}
-	return c;
-}
-
 // A failure on the token whose bytes so far seen holds, c the byte after
-// them: the rest of the token is read for the message.
+// them: the rest of the token is read as far as a message shows it.
 scan_status
 failed_token(int c, token_input *in, token *seen, scan_status status)
 {
-	if (c != EOF && !is_space(c)) {
+	while (c != EOF && !is_space(c)) {
 		keep(seen, c);
-		c = finish_token(in, seen);
+		if (seen->more)
+			break;
+		c = take(in);
 	}
 	return ending(c, in, seen, status);
 }
@@ -177,18 +154,6 @@ keep_digits(token *seen, std::size_t digits, std::int64_t magnitude)
 		keep_byte(seen, '0');
 	while (n > 0)
 		keep_byte(seen, reversed[--n]);
-}
-
-// A number past the 32-bit range, its digits so far in seen: the rest of
-// its token is read as far as a message shows it.
-scan_status
-out_of_range(token_input *in, token *seen)
-{
-	int c = 0;
-	do
-		c = take(in);
-	while (is_digit(c) && (keep_byte(seen, c), !seen->more));
-	return failed_token(c, in, seen, scan_status::out_of_range);
 }
 
 // A number's sign, or the byte skip_space stopped at, followed by no
@@ -247,26 +212,18 @@ skip_byte_order_mark(token_input *in, token *seen, bool *utf8)
 	*utf8 = false;
 	seen->line = in->line;
 	int c = next_byte(in->in);
-	const char *mark = nullptr;
-	std::size_t size = 2;
-	switch (c) {
-	case 0xef:
-		mark = "\xef\xbb\xbf";
-		size = 3;
-		break;
-	case 0xff:
-		mark = "\xff\xfe";
-		break;
-	case 0xfe:
-		mark = "\xfe\xff";
-		break;
-	default:
+	const char *const mark = c == 0xef ? "\xef\xbb\xbf" :
+	    c == 0xff                      ? "\xff\xfe" :
+	    c == 0xfe                      ? "\xfe\xff" :
+					     nullptr;
+	if (mark == nullptr) {
 		// The common case: one byte read, and put back for the count.
 		if (c != EOF)
 			put_back(c, in->in);
 		return read_fault(c, in, seen) ? scan_status::read_error :
 						 scan_status::ok;
 	}
+	const std::size_t size = std::strlen(mark);
 	keep(seen, c);
 	while (seen->len < size) {
 		c = take(in);
@@ -314,7 +271,8 @@ scan_number(token_input *in, int *value, token *seen, bool whole)
 		magnitude = magnitude * 10 + (c - '0');
 		if (magnitude > limit) {
 			keep_digits(seen, digits, magnitude);
-			return out_of_range(in, seen);
+			return failed_token(take(in), in, seen,
+			    scan_status::out_of_range);
 		}
 		c = next_byte(from);
 	} while (is_digit(c));
@@ -331,8 +289,10 @@ scan_number(token_input *in, int *value, token *seen, bool whole)
 scan_status
 scan_token(token_input *in, token *seen)
 {
-	// A Ctrl-Z byte glued to a student number starts the name.
-	int c = in->left != no_byte ? take_left(in) : skip_space(in, seen);
+	// A Ctrl-Z byte glued to a student number starts the name; the byte
+	// after it is put back already.
+	int c = in->left != no_byte ? std::exchange(in->left, no_byte) :
+				      skip_space(in, seen);
 	seen->line = in->line;
 	if (c == end_of_file_mark)
 		c = after_end_of_file_mark(in);
