@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "language.h"
 #include "messages.h"
 #include "roster_encoding.h"
 #include "rows.h"
@@ -529,12 +530,30 @@ read_count(std::FILE *err, int *n)
 	return false;
 }
 
-// Writes a prompt.  Before a read that may wait it is sent on at once, so
-// that it shows before the program waits for the answer, through a pipe
-// too.  A write that fails leaves its mark on the stream, and is reported
-// with the report's (flush_output_or_say_why).
+// Says on standard error, err, what a prompt asks, where she types at the
+// screen and reads it there: in her language, or in English where the
+// prompt itself went elsewhere (roster > report.txt).
 void
-prompt(const char *text, std::FILE *out)
+explain_prompt(const char *meaning, std::FILE *out, std::FILE *err)
+{
+	if (now.from != input_source::terminal || !on_screen(err))
+		return;
+	text_line l;
+	// Words in English, the prompt's own language, say nothing more
+	// where it showed.
+	if (!add_in_her_language(&l, meaning) && on_screen(out))
+		return;
+	add(&l, "\n");
+	write_aside(err, l);
+}
+
+// Writes a prompt, then what it asks (explain_prompt).  Before a read that
+// may wait it is sent on at once, so that it shows before the program
+// waits for the answer, through a pipe too.  A write that fails leaves its
+// mark on the stream, and is reported with the report's
+// (flush_output_or_say_why).
+void
+prompt(const char *text, const char *meaning, std::FILE *out, std::FILE *err)
 {
 	text_line l;
 	add(&l, text);
@@ -542,6 +561,7 @@ prompt(const char *text, std::FILE *out)
 	write_line(out, l);
 	if (now.from != input_source::file)
 		static_cast<void>(flush_lines(out));
+	explain_prompt(meaning, out, err);
 }
 
 // Says that the input from t on was not read, after the roster's count
@@ -654,14 +674,14 @@ read_roster(std::FILE *in, std::FILE *out, std::FILE *err, student *s,
 	now = roster_reading{};
 	now.input.in = in;
 	now.from = from;
-	prompt(count_prompt, out);
+	prompt(count_prompt, said::count_prompt_meaning, out, err);
 	int n = 0;
 	if (!read_start(err) || !read_count(err, &n)) {
 		Count = 0;
 		return false;
 	}
 	now.count_asked = n;
-	prompt(record_prompt, out);
+	prompt(record_prompt, said::record_prompt_meaning, out, err);
 	int i = 0;
 	while (i < n && read_student(s, i)) {
 		++i;

@@ -11,7 +11,7 @@
 
 // Adds english's words to l, translated where the catalog has them in the
 // teacher's language and the messages' output can show them, and sets l's
-// encoding to theirs.
-void add_in_her_language(text_line *l, const char *english);
+// encoding to theirs.  Returns whether they were translated.
+bool add_in_her_language(text_line *l, const char *english);
 
 #endif

@@ -57,10 +57,13 @@ load_language()
 
 } // namespace
 
-void
+bool
 add_in_her_language(text_line *l, const char *english)
 {
 	load_language();
 	l->in = charset{charset::kind::locale};
-	add(l, dgettext(domain, english));
+	// gettext gives english itself where it has no translation.
+	const char *words = dgettext(domain, english);
+	add(l, words);
+	return words != english;
 }

@@ -46,7 +46,7 @@ find_catalog()
 
 } // namespace
 
-void
+bool
 add_in_her_language(text_line *l, const char *english)
 {
 	if (!language.asked) {
@@ -73,8 +73,9 @@ add_in_her_language(text_line *l, const char *english)
 	if (len == invalid) {
 		l->in = {};
 		add(l, english);
-		return;
+		return false;
 	}
 	l->len += len;
 	l->in = shown;
+	return true;
 }

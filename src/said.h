@@ -2,8 +2,9 @@
 // sentence as the catalog (po/) holds it for translation.  A %d takes a
 // number, a %s a quoted token or the system's words for an error; the
 // translation keeps them in their order.  A line of the input is counted
-// as Notepad counts it, from 1.  The message starts "roster: ", which is
-// the program's name and not translated.
+// as Notepad counts it, from 1.  A message starts "roster: ", which is
+// the program's name and not translated; what guides (a prompt's meaning,
+// the window's question) does not.
 #ifndef SAID_H
 #define SAID_H
 
@@ -41,6 +42,13 @@ inline constexpr const char *rest_after_error = words(
 inline constexpr const char *write_error = words("write error: %s");
 inline constexpr const char *close_window = words(
     "Press Enter to close this window.");
+// What each prompt asks, said after it at the keyboard (prompts are
+// English whatever her language).
+inline constexpr const char *count_prompt_meaning = words(
+    "type how many students there are:");
+inline constexpr const char *record_prompt_meaning = words(
+    "type one student a line: number, name, computer, math and "
+    "English marks");
 
 // Of a record read whole: the student by place and number, the line of
 // its student number, and the name.
@@ -184,15 +192,15 @@ inline constexpr field_words english{
 // translation and that nothing else is said.
 inline constexpr const char *all[] = {read_error, utf16, too_many,
     rest_after_count, row_too_long, rest_after_zero, rest_after_error,
-    write_error, close_window, long_name, hidden, leading_zero, same_number,
-    row_runs_on, name_took_mark, full_width_space, full_width_digits,
-    header_row, count_line_missing, extra_column_after, extra_column_before,
-    glued_to_number, name_with_blank, count.end, count.found,
-    count.out_of_range, count.not_whole, count.nul, number.end, number.found,
-    number.out_of_range, number.not_whole, number.nul, name.end, name.nul,
-    computer.end, computer.found, computer.out_of_range, computer.not_whole,
-    computer.nul, math.end, math.found, math.out_of_range, math.not_whole,
-    math.nul, math.empty_before, english.end, english.found,
+    write_error, close_window, count_prompt_meaning, record_prompt_meaning,
+    long_name, hidden, leading_zero, same_number, row_runs_on, name_took_mark,
+    full_width_space, full_width_digits, header_row, count_line_missing,
+    extra_column_after, extra_column_before, glued_to_number, name_with_blank,
+    count.end, count.found, count.out_of_range, count.not_whole, count.nul,
+    number.end, number.found, number.out_of_range, number.not_whole, number.nul,
+    name.end, name.nul, computer.end, computer.found, computer.out_of_range,
+    computer.not_whole, computer.nul, math.end, math.found, math.out_of_range,
+    math.not_whole, math.nul, math.empty_before, english.end, english.found,
     english.out_of_range, english.not_whole, english.nul, english.empty_before};
 
 } // namespace said

@@ -117,6 +117,23 @@ write_error_of(std::FILE *stream)
 	return slot != nullptr ? *slot : 0;
 }
 
+void
+write_aside(std::FILE *stream, const text_line &l)
+{
+	int none = 0;
+	int *slot = write_error_slot(stream);
+	// GCOVR_EXCL_BR_START: the program writes aside to standard error
+	// alone, whose writes fail before a prompt only where Ctrl-D's line
+	// feed did
+	int &error = slot != nullptr ? *slot : none;
+	const int before = error;
+	write_line(stream, l);
+	error = before;
+	if (before == 0)
+		std::clearerr(stream);
+	// GCOVR_EXCL_BR_STOP
+}
+
 int
 flush_lines(std::FILE *stream)
 {

@@ -181,6 +181,14 @@ void add_average(text_line *l, double avg);
 // with its cause, for flush_lines.
 void write_line(std::FILE *stream, const text_line &l);
 
+// Writes a line that only guides the teacher: one that fails is no error
+// of the run, and leaves no mark on stream.
+void write_aside(std::FILE *stream, const text_line &l);
+
+// Whether stream is a terminal (at Windows, a console): what is written to
+// it shows on her screen.
+bool on_screen(std::FILE *stream);
+
 // Writes out what stream still buffers.  Returns 0 if every line written
 // to it has reached it; else the errno of the first write that failed.
 int flush_lines(std::FILE *stream);

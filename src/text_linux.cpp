@@ -34,19 +34,24 @@ struct run_facts {
 };
 run_facts facts;
 
+// A terminal is what has a terminal's settings, isatty's own test, made
+// here with the ioctl the program needs anyway: each function it imports
+// costs every run its binding at start-up.
+bool
+is_terminal(int fd)
+{
+	termios settings{};
+	return ioctl(fd, TCGETS, &settings) == 0;
+}
+
 input_source
 input_now()
 {
 	struct stat st {};
 	if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode))
 		return input_source::file;
-	// A terminal is what has a terminal's settings, isatty's own test,
-	// made here with the ioctl the program needs anyway: each function it
-	// imports costs every run its binding at start-up.
-	termios settings{};
-	return ioctl(STDIN_FILENO, TCGETS, &settings) == 0 ?
-	    input_source::terminal :
-	    input_source::pipe;
+	return is_terminal(STDIN_FILENO) ? input_source::terminal :
+					   input_source::pipe;
 }
 
 system_charset
@@ -175,6 +180,12 @@ write_line(std::FILE *stream, const text_line &l)
 	fwrite_unlocked(l.bytes, 1, l.len, stream);
 	if (stream_failed(stream))
 		remember_write_error(stream, errno);
+}
+
+bool
+on_screen(std::FILE *stream)
+{
+	return is_terminal(stream->_fileno);
 }
 
 bool

@@ -453,6 +453,12 @@ write_line(std::FILE *stream, const text_line &l)
 }
 
 bool
+on_screen(std::FILE *stream)
+{
+	return console_of(stream) != nullptr;
+}
+
+bool
 starts_control(const char * /*b*/, std::size_t /*len*/)
 {
 	// A console is written as characters, never as bytes it could take

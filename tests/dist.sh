@@ -76,7 +76,9 @@ layout)
 		    ./usr/share/doc/roster ./usr/share/doc/roster/changelog.gz \
 		    ./usr/share/doc/roster/copyright ./usr/share/locale \
 		    ./usr/share/locale/zh_CN ./usr/share/locale/zh_CN/LC_MESSAGES \
-		    ./usr/share/locale/zh_CN/LC_MESSAGES/roster.mo ./usr/share/man \
+		    ./usr/share/locale/zh_CN/LC_MESSAGES/roster.mo \
+		    ./usr/share/locale/zh_SG ./usr/share/locale/zh_SG/LC_MESSAGES \
+		    ./usr/share/locale/zh_SG/LC_MESSAGES/roster.mo ./usr/share/man \
 		    ./usr/share/man/man1 ./usr/share/man/man1/roster.1.gz \
 		    ./usr/share/man/zh_CN ./usr/share/man/zh_CN/man1 \
 		    ./usr/share/man/zh_CN/man1/roster.1.gz

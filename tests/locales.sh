@@ -18,6 +18,7 @@ dir=$1
 recipes='zh_CN.GBK zh_CN GBK
 zh_CN.GB18030 zh_CN GB18030
 zh_CN.UTF-8 zh_CN UTF-8
+zh_SG.UTF-8 zh_SG UTF-8
 de_DE.UTF-8 de_DE UTF-8
 de_DE.ISO-8859-1 de_DE ISO-8859-1
 ja_JP.EUC-JP ja_JP EUC-JP'

@@ -136,6 +136,10 @@ close_question='Press Enter to close this window.'
 # here): in a Chinese locale the messages are Chinese, where the console
 # can show them.
 close_question_zh='按回车键关闭这个窗口。'
+# At the keyboard, where the messages are Chinese, each prompt is followed
+# by a line of what it asks.
+count_asks_zh='请输入学生人数：'
+record_asks_zh='请输入每个学生的信息：学号 姓名 计算机 数学 英语，一个学生一行'
 chinese() { case $1 in zh_CN*) true ;; *) false ;; esac; }
 
 # A locale for wine that the C library does not carry ready-made: the
@@ -156,18 +160,21 @@ class_in() {
 	session=$1 locale=$2 before=$3 fits=$4 long=$5 kept=$6
 	warning="roster: student 2 (number 2), line 3: name \"$long\" is longer than 9 bytes; kept as \"$kept\""
 	ended_early='roster: student 3: expected the student number, found end of input'
+	count_asks='' record_asks=''
 	if chinese "$locale"; then
+		count_asks=$count_asks_zh record_asks=$record_asks_zh
 		warning="roster: 第 2 个学生（学号 2），第 3 行：姓名 \"$long\" 超过 9 个字节，只保留了 \"$kept\""
 		ended_early='roster: 第 3 个学生：应为学号，但输入已经结束'
 		close_question=$close_question_zh
 	fi
 	start "$session" "$locale" "$before"
 	type_after "$session" "$count_prompt" 3
-	type_after "$session" "$record_prompt" "1 $fits 90 85 77"
+	type_after "$session" "${record_asks:-$record_prompt}" "1 $fits 90 85 77"
 	type_after "$session" "1 $fits 90 85 77" "2 $long 60 70 81"
 	await "$session" "the warning" has "$session" "$warning"
 	t send-keys -t "$session" C-z Enter
-	set -- "$count_prompt" 3 "$record_prompt" "1 $fits 90 85 77" \
+	set -- "$count_prompt" ${count_asks:+"$count_asks"} 3 \
+	    "$record_prompt" ${record_asks:+"$record_asks"} "1 $fits 90 85 77" \
 	    "2 $long 60 70 81" "$warning" '^Z' "$ended_early" \
 	    "1 $fits 90 85 77 84.00" "2 $kept 60 70 81 70.33"
 	if [ -z "$before" ]; then
@@ -437,7 +444,8 @@ mistakes)
 	need_locale zh_CN.UTF-8
 	at_cmd chinese zh_CN.UTF-8
 	paste_at_cmd chinese "$(printf '2\r101 张三 90 85 77，\r102 李四 60 70 81\r')"
-	expect_at_cmd chinese 1 "$count_prompt" 2 "$record_prompt" \
+	expect_at_cmd chinese 1 "$count_prompt" "$count_asks_zh" 2 \
+	    "$record_prompt" "$record_asks_zh" \
 	    '101 张三 90 85 77，' \
 	    'roster: 第 1 个学生（学号 101），第 2 行：英语成绩不是整数："77，"' \
 	    '102 李四 60 70 81' \
@@ -505,9 +513,10 @@ language)
 	# and the question are Chinese.
 	close_question=$close_question_zh
 	start zh zh_CN.UTF-8
-	type_after zh "$count_prompt" 1
-	type_after zh "$record_prompt" "$half"
-	set -- "$count_prompt" 1 "$record_prompt" "$half" "$half_zh"
+	type_after zh "$count_asks_zh" 1
+	type_after zh "$record_asks_zh" "$half"
+	set -- "$count_prompt" "$count_asks_zh" 1 "$record_prompt" \
+	    "$record_asks_zh" "$half" "$half_zh"
 	expect_question zh "$@"
 	expect_screen zh "$@" "$close_question" '[exit 1]'
 	# At a console switched to 437, whose font has no Chinese: English.

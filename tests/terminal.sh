@@ -6,7 +6,13 @@
 # after its record, and lines pasted past the count or past an error are
 # the program's, named, and never run by the shell.
 #
-# Usage: terminal.sh path/to/roster   (exits 77, "skipped", without tmux)
+# In zh_CN.UTF-8, each prompt is followed by one line of what it asks, in
+# Chinese, once.
+#
+# Usage: terminal.sh path/to/roster [installed/roster]
+#   (exits 77, "skipped", without tmux).  The second program, installed
+#   with its catalog, runs the Chinese dialogue, in a zh_CN.UTF-8 made in
+#   LOCPATH; without it, or without the locale, that part is skipped.
 # ROSTER_RUNNER, if set, is a command put before the program (an emulator
 # and its options), split at blanks.
 set -eu
@@ -28,11 +34,12 @@ idle_after() {
 # (a sanitized build).  The terminal is passed on as fd 3, since a
 # background job's standard input would otherwise be /dev/null.
 # A second argument is the locale to run in (LC_ALL), C by default.
+# A third argument is the program to run, $roster by default.
 start() {
 	t -f /dev/null new-session -d -s "$1" -x 100 -y 30 \
-	    env LC_ALL="${2:-C}" sh -c \
+	    env LC_ALL="${2:-C}" LOCPATH="${LOCPATH:-}" sh -c \
 	    'exec 3<&0; $2 "$0" <&3 3<&- & echo $! >"$1"; wait $!; echo "[exit $?]"; sleep 600' \
-	    "$roster" "$work/$1.pid" "${ROSTER_RUNNER:-}"
+	    "${3:-$roster}" "$work/$1.pid" "${ROSTER_RUNNER:-}"
 	await "$1" "the count prompt" shows "$1" '^please enter the number of the student:$'
 	await "$1" "the program's pid" test -s "$work/$1.pid"
 	pid=$(cat "$work/$1.pid")
@@ -76,6 +83,30 @@ t send-keys -t utf8 '2 Ben 60 70 81' Enter
 await utf8 "the program to end" ended utf8
 shows utf8 '^\[exit 0\]$' || fail utf8 "the exit status is not 0"
 shows utf8 '^1  *欧阳修  *90  *85  *77  *84\.00$' || fail utf8 "no report line for 欧阳修"
+# In Chinese, each prompt with its line of what it asks right after it,
+# once: the screen's lines from the first prompt on, as typed.
+installed=${2:-}
+if [ -n "$installed" ] && [ -f "${LOCPATH:-}/zh_CN.UTF-8/LC_CTYPE" ]; then
+	start chinese zh_CN.UTF-8 "$installed"
+	await chinese "the program to wait for the count" idle_after "$pid" 0
+	t send-keys -t chinese '1' Enter
+	await chinese "the record prompt" shows chinese '^please enter the information of the student:$'
+	t send-keys -t chinese '101 Ann 90 85 77' Enter
+	await chinese "the program to end" ended chinese
+	expected='please enter the number of the student:
+请输入学生人数：
+1
+please enter the information of the student:
+请输入每个学生的信息：学号 姓名 计算机 数学 英语，一个学生一行
+101 Ann 90 85 77
+101     Ann     90      85      77      84.00
+[exit 0]'
+	[ "$(screen chinese | sed '/^$/d' | head -n 8)" = "$expected" ] ||
+	    fail chinese "the prompts and their Chinese lines are not as expected"
+else
+	echo "terminal: no installed program or no zh_CN.UTF-8 in LOCPATH; the Chinese dialogue is not tried"
+fi
+
 # A roster pasted at a shell's prompt, one with a record past its count
 # and one stopped by an error in its first record: what the program did
 # not read is named, and the shell runs none of it once the program ends.

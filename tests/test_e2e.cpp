@@ -1512,6 +1512,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, Language, testing::Values(
 	"1\n101 Ann 90 85 77\nx\n", said::rest_after_count, {"1", "1", "\"x\"", "3"}, false, false},
     language_case{"Chinese in zh_CN.UTF-8", "zh_CN.UTF-8", nullptr,
 	"1\n101 Ann 90 85 77\nx\n", said::rest_after_count, {"1", "1", "\"x\"", "3"}, true, true},
+    language_case{"Chinese in zh_SG.UTF-8, Singapore's, which is Simplified too", "zh_SG.UTF-8", nullptr,
+	"1\n101 Ann 90 85 77\nx\n", said::rest_after_count, {"1", "1", "\"x\"", "3"}, true, true},
     language_case{"Chinese in zh_CN.GBK, in GBK", "zh_CN.GBK", nullptr,
 	"2\n101 Ann 90 85 77\n102 Ben 60 70.5 81\n", said::math.not_whole, {"2", "102", "3", "\"70.5\""}, true, true, 1},
     language_case{"Chinese for the count, the first message a run can give", "zh_CN.UTF-8", nullptr,
@@ -1741,6 +1743,7 @@ public:
 		program_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
 		if (program_ < 0)
 			throw std::runtime_error("no pseudo-terminal");
+		name_ = name;
 	}
 	~terminal()
 	{
@@ -1752,6 +1755,18 @@ public:
 
 	int program_side() const { return program_; }
 	int typing_side() const { return typing_; }
+	// The program's side's path, to open it as another stream.
+	const char *name() const { return name_.c_str(); }
+
+	// What the program writes reaches the screen alone, without what
+	// is typed.
+	void no_echo() const
+	{
+		termios t{};
+		tcgetattr(program_, &t);
+		t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+		tcsetattr(program_, TCSANOW, &t);
+	}
 
 	// What is typed reaches the program as it comes, not a line at a
 	// time, so that it can stop inside a token.
@@ -1799,6 +1814,7 @@ public:
 private:
 	int typing_ = -1;
 	int program_ = -1;
+	std::string name_;
 };
 
 // An input that gives out (EIO) after these bytes, and what the program
@@ -2140,6 +2156,113 @@ TEST(ProgramStreams, RowsPastedAtATerminalAreNamedAsFromAFile)
 			EXPECT_EQ(o.out, c.out);
 			EXPECT_EQ(o.err, c.err);
 		}
+}
+#endif
+
+#ifndef ROSTER_TARGET_WINDOWS
+// The prompts are English; at the keyboard, where standard error is the
+// screen too, each is followed by a line of what it asks: in her language
+// where the catalog has one, in English where the prompt went elsewhere
+// (roster > report.txt), and nothing where the prompt showed in English.
+// A file or a pipe of the roster is no one typing: nothing is said.
+TEST(ProgramStreams, EachPromptSaysWhatItAsksWhereSheTypes)
+{
+	if (started_by_loader())
+		GTEST_SKIP() << "started by the loader, the program finds no "
+				"catalog beside its own path";
+	const std::string count_means = in_chinese(said::count_prompt_meaning);
+	const std::string record_means = in_chinese(
+	    said::record_prompt_meaning);
+	const std::string report = "101\tAnn\t90\t85\t77\t84.00\n";
+	const struct {
+		const char *what;
+		const char *locale;
+		bool report_on_screen;
+		std::string screen; // as the program writes it
+	} cases[] = {
+	    {"Chinese, the report to a file", "zh_CN.UTF-8", false,
+		count_means + "\n" + record_means + "\n"},
+	    {"Chinese, in GBK", "zh_CN.GBK", false,
+		in_gbk(count_means + "\n" + record_means + "\n")},
+	    {"Chinese, the report on the screen", "zh_CN.UTF-8", true,
+		count_prompt + count_means + "\n" +
+		    prompts.substr(count_prompt.size()) + record_means + "\n" +
+		    report},
+	    {"English, the report to a file", "C", false,
+		std::string(said::count_prompt_meaning) + "\n" +
+		    said::record_prompt_meaning + "\n"},
+	    {"English, the report on the screen", "C", true, prompts + report},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.what);
+		const std::optional<std::string> path = locale_path(c.locale);
+		if (!path)
+			continue; // the Language table says why
+		terminal tty;
+		tty.no_echo();
+		temp_file out;
+		wiring w;
+		w.locale = c.locale;
+		w.locale_path = *path;
+		w.program = installed_program;
+		w.stdout_path = c.report_on_screen ? tty.name() : out.path();
+		w.stderr_path = tty.name();
+		started program(w, tty.program_side(), -1);
+		write_all(tty.typing_side(), "1\n101 Ann 90 85 77\n");
+		EXPECT_EQ(program.await_exit(), 0);
+		std::string shown = c.screen;
+		// The terminal ends each line written with CR LF.
+		for (std::size_t at = 0;
+		     (at = shown.find('\n', at)) != std::string::npos; at += 2)
+			shown.insert(at, "\r");
+		EXPECT_EQ(read_at_least(tty.typing_side(), shown.size()),
+		    shown);
+		EXPECT_EQ(out.read(),
+		    c.report_on_screen ? "" : prompts + report);
+	}
+}
+
+// A roster read from a file, or a screen that cannot be written: nothing
+// of what the prompts ask is said, and the run is what it would be
+// without it.
+TEST(ProgramStreams, WhatAPromptAsksIsNoPartOfTheRun)
+{
+	const std::string roster = "1\n101 Ann 90 85 77\n";
+	const std::string report = prompts + "101\tAnn\t90\t85\t77\t84.00\n";
+	{
+		SCOPED_TRACE("a file of the roster, the messages on a screen");
+		terminal tty;
+		temp_file in;
+		in.write(roster);
+		temp_file out;
+		wiring w;
+		w.locale = "C";
+		w.stdin_path = in.path();
+		w.stdout_path = out.path();
+		w.stderr_path = tty.name();
+		started program(w, -1, -1);
+		EXPECT_EQ(program.await_exit(), 0);
+		EXPECT_EQ(out.read(), report);
+		pollfd p{tty.typing_side(), POLLIN, 0};
+		EXPECT_EQ(poll(&p, 1, 0), 0) << "the screen shows something";
+	}
+	{
+		SCOPED_TRACE("a screen closed after the count's line");
+		terminal tty;
+		terminal screen;
+		temp_file out;
+		wiring w;
+		w.locale = "C";
+		w.stdout_path = out.path();
+		w.stderr_path = screen.name();
+		started program(w, tty.program_side(), -1);
+		ASSERT_TRUE(
+		    await([&] { return tty.waited_on(program.pid()); }));
+		screen.hang_up();
+		write_all(tty.typing_side(), roster);
+		EXPECT_EQ(program.await_exit(), 0);
+		EXPECT_EQ(out.read(), report);
+	}
 }
 #endif
 

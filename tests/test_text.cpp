@@ -1,8 +1,13 @@
 // Lines composed for writing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 #include <random>
 #include <string>
 
@@ -94,5 +99,31 @@ TEST(TextLine, AveragesAreAsPrintfRoundsThem)
 		    << sum;
 	}
 }
+
+#ifndef _WIN32
+// A line that only guides, written to a standard error that fails (a full
+// disk here): the write fails, and leaves neither a cause to report nor
+// the stream's error flag behind.
+TEST(TextLine, AWriteAsideThatFailsLeavesNoMark)
+{
+	const int saved = dup(STDERR_FILENO);
+	const int full = open("/dev/full", O_WRONLY);
+	ASSERT_GE(full, 0);
+	ASSERT_EQ(dup2(full, STDERR_FILENO), STDERR_FILENO);
+	text_line l;
+	add(&l, "type how many students there are:\n");
+	errno = 0;
+	write_aside(stderr, l);
+	const int failure = errno;
+	const int remembered = write_error_of(stderr);
+	const bool flagged = std::ferror(stderr) != 0;
+	dup2(saved, STDERR_FILENO);
+	close(saved);
+	close(full);
+	EXPECT_EQ(failure, ENOSPC);
+	EXPECT_EQ(remembered, 0);
+	EXPECT_FALSE(flagged);
+}
+#endif
 
 } // namespace

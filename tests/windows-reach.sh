@@ -29,7 +29,7 @@ msvcrt='___lc_codepage_func ___mb_cur_max_func __getmainargs __initenv
 __iob_func __mb_cur_max __p__acmdln __p__commode __p__fmode __set_app_type
 __setusermatherr _acmdln _amsg_exit _cexit _commode _errno _filbuf _fileno
 _fmode _fstat _fstat64 _get_osfhandle _initterm _iob _onexit _setmode abort
-atoi calloc exit ferror fflush fprintf fputc free fwrite localeconv malloc
+atoi calloc clearerr exit ferror fflush fprintf fputc free fwrite localeconv malloc
 memcpy memset setlocale signal strchr strcmp strerror strlen strncmp ungetc
 vfprintf wcslen'
 
