@@ -14,4 +14,8 @@
 // encoding to theirs.  Returns whether they were translated.
 bool add_in_her_language(text_line *l, const char *english);
 
+// Adds the system's words for errno error, in the teacher's language: on
+// Windows, said::system_errors'; elsewhere the C library's.
+void add_system_words(text_line *l, int error);
+
 #endif

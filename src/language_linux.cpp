@@ -57,6 +57,14 @@ load_language()
 
 } // namespace
 
+void
+add_system_words(text_line *l, int error)
+{
+	// In the language of LC_MESSAGES, which the message's own words
+	// loaded.
+	add(l, std::strerror(error));
+}
+
 bool
 add_in_her_language(text_line *l, const char *english)
 {

@@ -4,10 +4,14 @@
 // reads and what can be shown are two questions: the words are Chinese
 // only where the code page they are shown or written in holds every one
 // of them (message_charset).
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <windows.h>
 
 #include "catalog.h"
 #include "language.h"
+#include "said.h"
 #include "text.h"
 
 namespace {
@@ -78,4 +82,21 @@ add_in_her_language(text_line *l, const char *english)
 	l->len += len;
 	l->in = shown;
 	return true;
+}
+
+void
+add_system_words(text_line *l, int error)
+{
+	const said::system_words *const begin = std::begin(said::system_errors);
+	const said::system_words *const end = std::end(said::system_errors);
+	const said::system_words *const known = std::find_if(begin, end,
+	    [error](const said::system_words &w) { return w.error == error; });
+	if (known == end) {
+		add(l, std::strerror(error));
+		return;
+	}
+	// Composed apart, as the message's words are, in the same encoding.
+	text_line own;
+	add_in_her_language(&own, known->words);
+	add(l, own.bytes, own.len);
 }

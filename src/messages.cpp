@@ -269,7 +269,7 @@ message(const char *english, std::initializer_list<message_arg> args)
 				    l.in);
 				add_piece(&l, piece);
 			} else if (arg.error)
-				add(&l, std::strerror(arg.number));
+				add_system_words(&l, arg.number);
 			else
 				add_number(&l, arg.number);
 		} else {

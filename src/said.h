@@ -8,6 +8,8 @@
 #ifndef SAID_H
 #define SAID_H
 
+#include <cerrno>
+
 // Marks words for the catalog (xgettext --keyword=words): they are
 // translated as a message is composed, not here.
 constexpr const char *
@@ -40,6 +42,29 @@ inline constexpr const char *rest_after_error = words(
     "the input typed after the error, from %s on line %d, was not "
     "read");
 inline constexpr const char *write_error = words("write error: %s");
+
+// The system's words after "read error: " and "write error: " for the
+// errors a teacher can meet on Windows, whose C runtime words them in
+// English alone: said in her language, with what to do.  Elsewhere the C
+// library's words are said, which it translates itself.
+inline constexpr const char *not_in_code_page = words(
+    "the console's code page lacks a character typed; run chcp 936 first");
+inline constexpr const char *device_failed = words("the disk or device failed");
+inline constexpr const char *disk_full = words("the disk is full");
+inline constexpr const char *access_denied = words(
+    "access is denied (a read-only file, or one open in another program)");
+inline constexpr const char *reader_ended = words(
+    "the program the output went to has ended");
+inline constexpr const char *stream_closed = words(
+    "the input or output is closed");
+inline constexpr const char *no_memory = words("not enough memory");
+struct system_words {
+	int error;
+	const char *words;
+};
+inline constexpr system_words system_errors[] = {{EILSEQ, not_in_code_page},
+    {EIO, device_failed}, {ENOSPC, disk_full}, {EACCES, access_denied},
+    {EPIPE, reader_ended}, {EBADF, stream_closed}, {ENOMEM, no_memory}};
 inline constexpr const char *close_window = words(
     "Press Enter to close this window.");
 // What each prompt asks, said after it at the keyboard (prompts are
@@ -192,15 +217,17 @@ inline constexpr field_words english{
 // translation and that nothing else is said.
 inline constexpr const char *all[] = {read_error, utf16, too_many,
     rest_after_count, row_too_long, rest_after_zero, rest_after_error,
-    write_error, close_window, count_prompt_meaning, record_prompt_meaning,
-    long_name, hidden, leading_zero, same_number, row_runs_on, name_took_mark,
-    full_width_space, full_width_digits, header_row, count_line_missing,
-    extra_column_after, extra_column_before, glued_to_number, name_with_blank,
-    count.end, count.found, count.out_of_range, count.not_whole, count.nul,
-    number.end, number.found, number.out_of_range, number.not_whole, number.nul,
-    name.end, name.nul, computer.end, computer.found, computer.out_of_range,
-    computer.not_whole, computer.nul, math.end, math.found, math.out_of_range,
-    math.not_whole, math.nul, math.empty_before, english.end, english.found,
+    write_error, not_in_code_page, device_failed, disk_full, access_denied,
+    reader_ended, stream_closed, no_memory, close_window, count_prompt_meaning,
+    record_prompt_meaning, long_name, hidden, leading_zero, same_number,
+    row_runs_on, name_took_mark, full_width_space, full_width_digits,
+    header_row, count_line_missing, extra_column_after, extra_column_before,
+    glued_to_number, name_with_blank, count.end, count.found,
+    count.out_of_range, count.not_whole, count.nul, number.end, number.found,
+    number.out_of_range, number.not_whole, number.nul, name.end, name.nul,
+    computer.end, computer.found, computer.out_of_range, computer.not_whole,
+    computer.nul, math.end, math.found, math.out_of_range, math.not_whole,
+    math.nul, math.empty_before, english.end, english.found,
     english.out_of_range, english.not_whole, english.nul, english.empty_before};
 
 } // namespace said

@@ -10,7 +10,9 @@
 # zh-CN ones), and every message it quotes (a line, or a quote, that
 # starts "roster: ") is one of the catalog's as the program prints it, in
 # its language or, in a Chinese text, in English, so that a message
-# changed in one place and not the other fails.
+# changed in one place and not the other fails.  So is every message that
+# README.md, README.zh-CN.md and CONTRIBUTING.md quote (a code span, or a
+# line of a code block, that starts "roster: "), in either language.
 #
 # Usage: guides.sh source-dir [texts-dir]
 # With texts-dir (a zip's folder), checks the texts in it; otherwise makes
@@ -235,7 +237,42 @@ def check(path, messages):
                         fault(number, 'wraps "%s" onto the next line' % piece)
 
 
+def check_markdown(path, messages):
+    """A README or the developer's guide, as written: every message it
+    quotes (a code span, or a line of a code block, that starts "roster: ")
+    is one the program prints, in English or in Chinese."""
+    name = os.path.basename(path)
+    text = open(path, encoding="utf-8").read()
+    englishes = [english for english, _ in messages]
+    patterns = [pattern(english, format) for english, format in
+                zip(englishes * 2, englishes + [c for _, c in messages])]
+    # The prose joined by blanks, where a code span may run on from one
+    # line to the next, and where each line starts in it.
+    quotes, fenced, prose, starts = [], False, "", []
+    for number, line in enumerate(text.split("\n"), 1):
+        if line.lstrip().startswith("```"):
+            fenced = not fenced
+        elif fenced and line.strip().startswith(PREFIX):
+            quotes.append((number, line.strip()))
+        elif not fenced:
+            starts.append((len(prose), number))
+            prose += line.strip() + " "
+    for m in re.finditer(r"`([^`]+)`", prose):
+        # The prefix alone names it; a message follows it.
+        if m.group(1).startswith(PREFIX) and m.group(1) != PREFIX:
+            number = max(n for start, n in starts if start <= m.start())
+            quotes.append((number, m.group(1)))
+    for number, quote in quotes:
+        if not any(p.fullmatch(quote) for p in patterns):
+            faults.append("%s line %d quotes a message the program does not"
+                          " print (po/zh_CN.po):\n  %s" % (name, number, quote))
+    return len(quotes)
+
+
 messages = catalog()
+markdown = ("README.md", "README.zh-CN.md", "CONTRIBUTING.md")
+quoted = sum(check_markdown(os.path.join(source, name), messages)
+             for name in markdown)
 names = sorted(os.path.basename(p) for p in glob.glob(os.path.join(texts, "*.txt")))
 for name in ("README.txt", "README.zh-CN.txt"):
     if name not in names:
@@ -246,5 +283,6 @@ if faults:
     sys.exit("guides: " + "\nguides: ".join(faults))
 print("guides: %s are wrapped as Chinese text is; the guides and manual"
       " pages quote every message of po/zh_CN.po, and only those, in their"
-      " language" % ", ".join(names))
+      " language; the %d messages quoted in %s are all the program's"
+      % (", ".join(names), quoted, ", ".join(markdown)))
 EOF

@@ -383,12 +383,12 @@ dialogue)
 	# screen, which answers GetConsoleMode but not ReadConsoleW.
 	cmd_in unreadable C "$(windows_path "$roster") < CONOUT\$"
 	expect_lines unreadable "$count_prompt" \
-	    'roster: read error: Input/output error' '[exit 1]'
+	    'roster: read error: the disk or device failed' '[exit 1]'
 	# A report to a full disk (/dev/full on wine's drive Z): the write
 	# error names that cause, kept from the write that failed.
 	printf '1\r\n7 Ann 90 80 70\r\n' >"$work/one-ascii.txt"
 	cmd_in full C "$(windows_path "$roster") < $(windows_path "$work/one-ascii.txt") > $(windows_path /dev/full)"
-	expect_lines full 'roster: write error: No space left on device' '[exit 1]'
+	expect_lines full 'roster: write error: the disk is full' '[exit 1]'
 	# A console that cannot be written: standard output is the console's
 	# input (cmd's 1>&0), which answers GetConsoleMode but fails
 	# WriteConsoleW with ERROR_INVALID_HANDLE, named as the C runtime
@@ -400,7 +400,7 @@ dialogue)
 	await unwritable "the program to wait for the count" raw "$tty"
 	t send-keys -t unwritable -l "$(printf '1\r7 Ann 90 80 70\r')"
 	expect_screen unwritable 1 '7 Ann 90 80 70' \
-	    'roster: write error: Bad file descriptor' '[exit 1]'
+	    'roster: write error: the input or output is closed' '[exit 1]'
 	echo "terminal: the dialogue behaves at the Windows console under wine"
 	;;
 mistakes)
@@ -423,14 +423,14 @@ mistakes)
 	    '102 Ben 60 70 81' \
 	    'roster: the input typed after the error, from "102" on line 3, was not read'
 	# Chinese typed at an English console, code page 437, which has no
-	# byte for it: a read error that says so (EILSEQ, as the C runtime
-	# under wine words it), where bytes of "?" were once read as the
-	# name "??".
+	# byte for it: a read error that says so (EILSEQ, in the program's
+	# own words, which say what to do), where bytes of "?" were once read
+	# as the name "??".
 	at_cmd lost C.UTF-8
 	paste_at_cmd lost "$(printf '1\r7 张三 90 80 70\r')"
 	expect_at_cmd lost 1 "$count_prompt" 1 "$record_prompt" \
 	    '7 张三 90 80 70' \
-	    'roster: read error: Invalid or incomplete multibyte or wide character'
+	    "roster: read error: the console's code page lacks a character typed; run chcp 936 first"
 	# A half mark typed at a console in UTF-8: not a whole number, said
 	# of the field and the whole token, where its digits were once the
 	# mark.
@@ -450,7 +450,14 @@ mistakes)
 	    'roster: 第 1 个学生（学号 101），第 2 行：英语成绩不是整数："77，"' \
 	    '102 李四 60 70 81' \
 	    'roster: 出错之后输入的内容，从 "102"（第 3 行）起，都没有读'
-	echo "terminal: at cmd, a roster pasted past its count or stopped by an error leaves cmd nothing to run, a character the code page lacks is a read error, and a half mark is named"
+	# A character that GBK lacks (Hangul) typed at the Chinese console, 936 (wine
+	# has no 54936 to take it as): the read error in Chinese alone.
+	at_cmd lost-zh zh_CN.UTF-8
+	paste_at_cmd lost-zh "$(printf '1\r7 王한 90 80 70\r')"
+	expect_at_cmd lost-zh 1 "$count_prompt" "$count_asks_zh" 1 \
+	    "$record_prompt" "$record_asks_zh" '7 王한 90 80 70' \
+	    'roster: 读取出错：输入的字符里有控制台代码页没有的字；请先输入 chcp 936 并回车，再运行程序'
+	echo "terminal: at cmd, a roster pasted past its count or stopped by an error leaves cmd nothing to run, a character the code page lacks is a read error, in Chinese at the Chinese console, and a half mark is named"
 	;;
 rows)
 	program=$(basename "$roster")

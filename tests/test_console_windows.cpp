@@ -3,7 +3,9 @@
 // in the tests).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <optional>
@@ -11,7 +13,9 @@
 #include <windows.h>
 
 #include "encoding.h"
+#include "language.h"
 #include "roster_encoding.h"
+#include "said.h"
 #include "text.h"
 
 namespace {
@@ -179,6 +183,25 @@ TEST(PipeLook, AByteArrivesOnlyWithoutWaitingPastTheBudget)
 	EXPECT_TRUE(byte_arrives(in, &budget_ms));
 	EXPECT_EQ(std::fgetc(in), EOF);
 	std::fclose(in);
+}
+
+// The system's words for an error: the program's own, in the teacher's
+// language, for those she can meet, which Windows's C runtime words in
+// English alone; the C runtime's for any other.
+TEST(SystemWords, AreTheProgramsOwnForTheErrorsATeacherMeets)
+{
+	for (const said::system_words &w : said::system_errors) {
+		text_line own;
+		add_in_her_language(&own, w.words);
+		text_line said;
+		add_system_words(&said, w.error);
+		EXPECT_EQ(std::string(said.bytes, said.len),
+		    std::string(own.bytes, own.len))
+		    << w.words;
+	}
+	text_line other;
+	add_system_words(&other, EDOM);
+	EXPECT_EQ(std::string(other.bytes, other.len), std::strerror(EDOM));
 }
 
 } // namespace

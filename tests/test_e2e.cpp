@@ -1557,8 +1557,10 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 	// the message, which once named what that asking left in errno.
 	wiring full_utf8 = full;
 	full_utf8.locale = "C.UTF-8";
+	// Windows's C runtime words its errors in English alone: there the
+	// program's own words are said.
 	const std::string no_space = said_line(said::write_error,
-	    {"No space left on device"});
+	    {windows ? said::disk_full : "No space left on device"});
 	// The last: a prompt is all the program writes, and its write fails
 	// long before the end, where the failure is reported.
 	const struct {
@@ -1568,7 +1570,8 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 	} cases[] = {
 	    {full, worked_input, no_space},
 	    {closed, worked_input,
-		said_line(said::write_error, {"Bad file descriptor"})},
+		said_line(said::write_error,
+		    {windows ? said::stream_closed : "Bad file descriptor"})},
 	    {full, "", said_line(said::count.end, {}) + no_space},
 	    {full_utf8, "1\n1 Christophe 1 2\n",
 		said_line(said::english.end, {"1", "1", "2"}) + no_space},
@@ -1579,6 +1582,32 @@ TEST(ProgramStreams, AnOutputThatCannotBeWrittenIsAnError)
 		EXPECT_EQ(o.status, 1);
 	}
 }
+
+#ifdef ROSTER_TARGET_WINDOWS
+// Where Windows's user interface is Chinese, the system's words for an
+// error are Chinese too, which its C runtime has in English alone: a full
+// disk, in the ANSI code page (GBK) of a file.
+TEST(ProgramStreams, TheSystemsWordsAreInHerLanguage)
+{
+	wiring w;
+	w.locale = "zh_CN.UTF-8";
+	const std::optional<std::string> path = locale_path(w.locale);
+	if (!path && std::getenv("CI") != nullptr)
+		FAIL() << "the locale " << w.locale
+		       << " is not in " ROSTER_LOCALES;
+	if (!path)
+		GTEST_SKIP() << "the locale " << w.locale << " is not made";
+	w.locale_path = *path;
+	w.stdout_path = "/dev/full";
+	const outcome o = run(worked_input, w);
+	const std::string words = "roster: " +
+	    filled(in_chinese(said::write_error),
+		{in_chinese(said::disk_full)}) +
+	    "\n";
+	EXPECT_EQ(o.err, as_written(in_gbk(words)));
+	EXPECT_EQ(o.status, 1);
+}
+#endif
 
 // A message that cannot be written, where standard error is a full disk,
 // leaves the exit status to say that something went wrong; a run with
