@@ -183,6 +183,18 @@ def check(path, messages):
         after = lines[number].lstrip() if number < len(lines) else ""
         if body.endswith(".") and after.startswith("."):
             fault(number, 'splits "..." with the next line')
+        # A guide's line that cuts a run of Chinese in two ends after a
+        # punctuation mark instead, where one stands a few words back.
+        cut = guide and body and after and plain_text.is_wide(body[-1]) \
+            and plain_text.is_wide(after[0]) \
+            and body[-1] not in plain_text.BREAK_AFTER \
+            and after[0] not in plain_text.NO_START
+        tail = body[-plain_text.BACK // 2:]
+        if cut and not plain_text.is_message(line) and \
+                any(c in plain_text.BREAK_AFTER for c in tail[:-1]) and \
+                plain_text.width(tail) <= plain_text.BACK:
+            fault(number, "cuts a Chinese word where a mark before it"
+                  " could end the line")
         # A message quoted on a line of its own has what follows it
         # indented further, a blank line, or another message (the
         # English of a Chinese one).
