@@ -58,8 +58,9 @@ set -eu
 scenario=$1 wine=$2 roster=$3 setup=${4:-}
 . "$(dirname "$0")/tmux.sh"
 
-# The width of a console under cmd: some messages are longer.
-columns=100
+# The width of a console, as Windows 10 opens one: some messages are
+# longer than 100 columns.
+columns=120
 
 # A path as cmd takes it, on wine's drive Z.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
@@ -73,7 +74,7 @@ start() {
 	else
 		set -- "$wine" run "$roster"
 	fi
-	t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+	t -f /dev/null new-session -d -s "$session" -x "$columns" -y 30 \
 	    env LC_ALL="$locale" LOCPATH="${LOCPATH:-}" sh -c \
 	    "$no_suspend"'; "$@"; echo "[exit $?]"; sleep 600' sh "$@"
 	await "$session" "the count prompt" has "$session" "$count_prompt"
@@ -163,8 +164,8 @@ class_in() {
 	count_asks='' record_asks=''
 	if chinese "$locale"; then
 		count_asks=$count_asks_zh record_asks=$record_asks_zh
-		warning="roster: 第 2 个学生（学号 2），第 3 行：姓名 \"$long\" 超过 9 个字节，只保留了 \"$kept\""
-		ended_early='roster: 第 3 个学生：应为学号，但输入已经结束'
+		warning="roster: 第 2 个学生（学号 2），第 3 行：姓名 \"$long\" 超过 9 个字节（约 3 到 4 个汉字），只留下 \"$kept\""
+		ended_early='roster: 第 3 个学生：缺少学号，名单已经结束；请检查第一行的人数'
 		close_question=$close_question_zh
 	fi
 	start "$session" "$locale" "$before"
@@ -277,7 +278,7 @@ write_rosters() {
 # in a Chinese locale.  The words are in the console's code page, the
 # names in the roster's, each shown as its own.
 cut_said() {
-	printf 'roster: 第 %d 个学生（学号 %d），第 %d 行：姓名 "%s" 超过 9 个字节，只保留了 "%s"' "$@"
+	printf 'roster: 第 %d 个学生（学号 %d），第 %d 行：姓名 "%s" 超过 9 个字节（约 3 到 4 个汉字），只留下 "%s"' "$@"
 }
 
 # The report of the three-name roster, as it shows.
@@ -447,16 +448,16 @@ mistakes)
 	expect_at_cmd chinese 1 "$count_prompt" "$count_asks_zh" 2 \
 	    "$record_prompt" "$record_asks_zh" \
 	    '101 张三 90 85 77，' \
-	    'roster: 第 1 个学生（学号 101），第 2 行：英语成绩不是整数："77，"' \
+	    'roster: 第 1 个学生（学号 101），第 2 行：英语成绩应是整数，读到的是 "77，"；请只写整数' \
 	    '102 李四 60 70 81' \
-	    'roster: 出错之后输入的内容，从 "102"（第 3 行）起，都没有读'
+	    'roster: 出错后输入或粘贴的 "102"（第 3 行）等没算进成绩表；请改好名单再算'
 	# A character that GBK lacks (Hangul) typed at the Chinese console, 936 (wine
 	# has no 54936 to take it as): the read error in Chinese alone.
 	at_cmd lost-zh zh_CN.UTF-8
 	paste_at_cmd lost-zh "$(printf '1\r7 王한 90 80 70\r')"
 	expect_at_cmd lost-zh 1 "$count_prompt" "$count_asks_zh" 1 \
 	    "$record_prompt" "$record_asks_zh" '7 王한 90 80 70' \
-	    'roster: 读取出错：输入的字符里有控制台代码页没有的字；请先输入 chcp 936 并回车，再运行程序'
+	    'roster: 读取名单时出错：窗口不支持输入的字（多半是汉字）；请先输入 chcp 936 回车，再运行'
 	echo "terminal: at cmd, a roster pasted past its count or stopped by an error leaves cmd nothing to run, a character the code page lacks is a read error, in Chinese at the Chinese console, and a half mark is named"
 	;;
 rows)
@@ -514,7 +515,7 @@ cp936)
 language)
 	need_locale zh_CN.UTF-8
 	half='101 Ann 90 85.5 77'
-	half_zh='roster: 第 1 个学生（学号 101），第 2 行：数学成绩不是整数："85.5"'
+	half_zh='roster: 第 1 个学生（学号 101），第 2 行：数学成绩应是整数，读到的是 "85.5"；请只写整数'
 	half_en='roster: student 1 (number 101), line 2: the math mark is not a whole number: "85.5"'
 	# Alone at the Chinese console, as from a double click: the message
 	# and the question are Chinese.
