@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "language.h"
+#include "said.h"
 
 namespace {
 
@@ -238,19 +239,40 @@ walk_characters(const char *b, std::size_t len, bool more, const charset &cs,
 	return false;
 }
 
+// Adds a quote's piece to l between the quote marks of the words'
+// language ("..." in English, “...” in Chinese: said::quote_marks as the
+// catalog has it, in the words' encoding), then "..." where the token goes
+// on past what the quote shows.
+void
+add_between_marks(text_line *l, const text_line &piece, bool more)
+{
+	text_line marks;
+	add_in_her_language(&marks, said::quote_marks);
+	add_byte(&marks, '\0');
+	// The marks' one %, whose s the piece stands for: the entry is
+	// c-format, so msgfmt checks that a translation keeps it (and the
+	// catalog's test that the entry keeps the flag).
+	const char *const at = std::strchr(marks.bytes, '%');
+	add(l, marks.bytes, static_cast<std::size_t>(at - marks.bytes));
+	add_piece(l, piece);
+	add(l, at + 2);
+	if (more)
+		add(l, "...");
+}
+
 } // namespace
 
 text_line
 message(const char *english, std::initializer_list<message_arg> args)
 {
-	text_line words;
-	add_in_her_language(&words, english);
+	text_line sentence;
+	add_in_her_language(&sentence, english);
 	text_line l;
-	l.in = words.in;
+	l.in = sentence.in;
 	add(&l, "roster: ");
 	const message_arg *next = args.begin();
-	const char *run = words.bytes;
-	const char *const end = words.bytes + words.len;
+	const char *run = sentence.bytes;
+	const char *const end = sentence.bytes + sentence.len;
 	const char *p = run;
 	for (; p < end; ++p) {
 		if (*p != '%')
@@ -267,7 +289,7 @@ message(const char *english, std::initializer_list<message_arg> args)
 				text_line piece;
 				add_quoted(&piece, q.bytes, q.len, q.more, q.cs,
 				    l.in);
-				add_piece(&l, piece);
+				add_between_marks(&l, piece, q.more);
 			} else if (arg.error)
 				add_system_words(&l, arg.number);
 			else
@@ -293,7 +315,6 @@ add_quoted(text_line *l, const char *b, std::size_t len, bool more,
 	// shown in that (write_line).
 	const bool convert = converts(cs, words);
 	l->in = convert ? words : cs;
-	add(l, "\"");
 	walk_characters(b, len, more, cs,
 	    [l, end = b + len, to = convert ? &words : nullptr](const char *at,
 		std::size_t n, const charset &walk) {
@@ -304,7 +325,6 @@ add_quoted(text_line *l, const char *b, std::size_t len, bool more,
 				static_cast<std::size_t>(end - at), walk, to);
 		    return false;
 	    });
-	add(l, more ? "\"..." : "\"");
 }
 
 bool

@@ -50,12 +50,13 @@ struct message_arg {
 text_line message(const char *english,
     std::initializer_list<message_arg> args = {});
 
-// Adds b[0..len) quoted a character at a time in cs: a character that is
-// " or \ escaped with \; a control character (C0, DEL, C1) and a byte that
-// is no character of cs as \xNN; one that shows as nothing or as a blank
-// (a no-break or zero-width space, an ideographic space) by its code, as
-// <U+00A0>, and a byte order mark as <BOM>.  more: the bytes are the start
-// of a longer token, which "..." after the quote says.  The quote is in
+// Adds b[0..len) quoted a character at a time in cs, without the marks a
+// message puts around it: a character that is " or \ escaped with \; a
+// control character (C0, DEL, C1) and a byte that is no character of cs as
+// \xNN; one that shows as nothing or as a blank (a no-break or zero-width
+// space, an ideographic space) by its code, as <U+00A0>, and a byte order
+// mark as <BOM>.  more: the bytes are the start of a longer token, whose
+// last character may be cut short, and is left out.  The quote is in
 // the encoding of the words it goes among (words), a character at a time,
 // where converts (text.h) says so, one that it lacks as \xNN; else in cs.
 void add_quoted(text_line *l, const char *b, std::size_t len, bool more,

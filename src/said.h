@@ -23,24 +23,23 @@ namespace said {
 // Of the input as a whole.
 inline constexpr const char *read_error = words("read error: %s");
 inline constexpr const char *utf16 = words(
-    "the input is UTF-16 text; save it as UTF-8 or in the system's "
-    "code page");
+    "the input is UTF-16 text; in Notepad, save it as ANSI or UTF-8");
 inline constexpr const char *too_many = words(
     "line %d: too many students: %d (at most %d)");
 inline constexpr const char *rest_after_count = words(
-    "the count is %d; the input after student %d, from %s on line "
-    "%d, was not read");
+    "the count is %d; the input after student %d, from %s on line %d, was not "
+    "read; check the count");
 // Said after rest_after_count, of a token past the records on the line
 // of the last record, a row.
 inline constexpr const char *row_too_long = words(
     "line %d: the row holds more than %d cells; if a column was added (a "
     "total, a class), delete it");
 inline constexpr const char *rest_after_zero = words(
-    "the count is %d; the input after it, from %s on line %d, was "
-    "not read");
+    "the count is %d; the input after it, from %s on line %d, was not read; "
+    "check the count");
 inline constexpr const char *rest_after_error = words(
-    "the input typed after the error, from %s on line %d, was not "
-    "read");
+    "the input typed after the error, from %s on line %d, was not read; "
+    "correct the roster and run it again");
 inline constexpr const char *write_error = words("write error: %s");
 
 // The system's words after "read error: " and "write error: " for the
@@ -51,8 +50,7 @@ inline constexpr const char *not_in_code_page = words(
     "the console's code page lacks a character typed; run chcp 936 first");
 inline constexpr const char *device_failed = words("the disk or device failed");
 inline constexpr const char *disk_full = words("the disk is full");
-inline constexpr const char *access_denied = words(
-    "access is denied (a read-only file, or one open in another program)");
+inline constexpr const char *access_denied = words("access is denied");
 inline constexpr const char *reader_ended = words(
     "the program the output went to has ended");
 inline constexpr const char *stream_closed = words(
@@ -81,8 +79,8 @@ inline constexpr const char *long_name = words(
     "student %d (number %d), line %d: name %s is longer than %d "
     "bytes; kept as %s");
 inline constexpr const char *hidden = words(
-    "student %d (number %d), line %d: name %s holds a hidden "
-    "character");
+    "student %d (number %d), line %d: name %s holds a hidden character; "
+    "replace it with a space or delete it");
 inline constexpr const char *leading_zero = words(
     "student %d (number %d), line %d: the student number %s is "
     "reported without its leading zeros");
@@ -153,9 +151,10 @@ inline constexpr field_words count{
     words("line %d: expected the number of students, found %s"),
     words("line %d: expected the number of students, found %s (out of "
 	  "range)"),
-    words("line %d: the number of students is not a whole number: %s"),
-    words("line %d: the number of students holds a NUL byte, as in "
-	  "UTF-16: %s")};
+    words("line %d: the number of students is not a whole number: %s; write a "
+	  "whole number"),
+    words("line %d: the number of students holds a NUL byte, as in UTF-16: %s; "
+	  "save the roster as ANSI")};
 // A student number may have the name glued to it (12Ann), but not what
 // makes it another number (101.5, 2023-01, 101,Ann).
 inline constexpr field_words number{
@@ -163,18 +162,18 @@ inline constexpr field_words number{
     words("student %d, line %d: expected the student number, found %s"),
     words("student %d, line %d: expected the student number, found %s "
 	  "(out of range)"),
-    words("student %d, line %d: the student number is not a whole "
-	  "number: %s"),
-    words("student %d, line %d: the student number holds a NUL byte, as "
-	  "in UTF-16: %s")};
+    words("student %d, line %d: the student number is not a whole number: %s; "
+	  "write a whole number"),
+    words("student %d, line %d: the student number holds a NUL byte, as in "
+	  "UTF-16: %s; save the roster as ANSI")};
 // A name is any token: it fails only where the input ends or on a NUL
 // byte, and has no other sentence; the end's stands in for those.
 inline constexpr const char *name_end = words(
     "student %d (number %d), line %d: expected the name, found end "
     "of input");
 inline constexpr field_words name{name_end, name_end, name_end, name_end,
-    words("student %d (number %d), line %d: the name holds a NUL byte, "
-	  "as in UTF-16: %s")};
+    words("student %d (number %d), line %d: the name holds a NUL byte, as in "
+	  "UTF-16: %s; save the roster as ANSI")};
 inline constexpr field_words computer{
     words("student %d (number %d), line %d: expected the computer mark, "
 	  "found end of input"),
@@ -182,10 +181,10 @@ inline constexpr field_words computer{
 	  "found %s"),
     words("student %d (number %d), line %d: expected the computer mark, "
 	  "found %s (out of range)"),
-    words("student %d (number %d), line %d: the computer mark is not a "
-	  "whole number: %s"),
-    words("student %d (number %d), line %d: the computer mark holds a "
-	  "NUL byte, as in UTF-16: %s")};
+    words("student %d (number %d), line %d: the computer mark is not a whole "
+	  "number: %s; write a whole number"),
+    words("student %d (number %d), line %d: the computer mark holds a NUL "
+	  "byte, as in UTF-16: %s; save the roster as ANSI")};
 inline constexpr field_words math{
     words("student %d (number %d), line %d: expected the math mark, "
 	  "found end of input"),
@@ -194,9 +193,9 @@ inline constexpr field_words math{
     words("student %d (number %d), line %d: expected the math mark, "
 	  "found %s (out of range)"),
     words("student %d (number %d), line %d: the math mark is not a whole "
-	  "number: %s"),
-    words("student %d (number %d), line %d: the math mark holds a NUL "
-	  "byte, as in UTF-16: %s"),
+	  "number: %s; write a whole number"),
+    words("student %d (number %d), line %d: the math mark holds a NUL byte, as "
+	  "in UTF-16: %s; save the roster as ANSI"),
     words("student %d (number %d), line %d: an empty cell after the "
 	  "computer mark; fill it in (0 if absent)")};
 inline constexpr field_words english{
@@ -206,15 +205,19 @@ inline constexpr field_words english{
 	  "found %s"),
     words("student %d (number %d), line %d: expected the English mark, "
 	  "found %s (out of range)"),
-    words("student %d (number %d), line %d: the English mark is not a "
-	  "whole number: %s"),
-    words("student %d (number %d), line %d: the English mark holds a NUL "
-	  "byte, as in UTF-16: %s"),
+    words("student %d (number %d), line %d: the English mark is not a whole "
+	  "number: %s; write a whole number"),
+    words("student %d (number %d), line %d: the English mark holds a NUL byte, "
+	  "as in UTF-16: %s; save the roster as ANSI"),
     words("student %d (number %d), line %d: an empty cell after the math "
 	  "mark; fill it in (0 if absent)")};
 
-// Every message above, once: for the checks that every one has its
-// translation and that nothing else is said.
+// The marks a quoted token stands between, %s standing for it: the
+// catalog gives each language its own (“%s” in Chinese).
+inline constexpr const char *quote_marks = words("\"%s\"");
+
+// Every message above, once, and the quote marks: for the checks that
+// every one has its translation and that nothing else is said.
 inline constexpr const char *all[] = {read_error, utf16, too_many,
     rest_after_count, row_too_long, rest_after_zero, rest_after_error,
     write_error, not_in_code_page, device_failed, disk_full, access_denied,
@@ -228,7 +231,8 @@ inline constexpr const char *all[] = {read_error, utf16, too_many,
     computer.end, computer.found, computer.out_of_range, computer.not_whole,
     computer.nul, math.end, math.found, math.out_of_range, math.not_whole,
     math.nul, math.empty_before, english.end, english.found,
-    english.out_of_range, english.not_whole, english.nul, english.empty_before};
+    english.out_of_range, english.not_whole, english.nul, english.empty_before,
+    quote_marks};
 
 } // namespace said
 

@@ -117,11 +117,15 @@ def pieces(message, joins=" :;,()：；，（）"):
     return out
 
 
-# A token as the program quotes it: in double quotes, with " and \ escaped.
-TOKEN = r'"(?:[^"\\]|\\.)*"'
+def token(marks):
+    """A token as the program quotes it, between the marks of a language
+    ("%s" in English, “%s” in Chinese), with " and \\ escaped."""
+    open_mark, close_mark = marks.split("%s")
+    return (re.escape(open_mark) + r"(?:[^%s\\]|\\.)*" % re.escape(close_mark)
+            + re.escape(close_mark))
 
 
-def pattern(english, message):
+def pattern(english, message, marks):
     """What a message looks like as the program prints it: a %d a number,
     a %s a quoted token, but for the error that ends in the system's own
     words for it (read error: %s), where the last %s is any text."""
@@ -136,7 +140,7 @@ def pattern(english, message):
         elif system and i == len(parts) - 2:
             out.append(r".+")
         else:
-            out.append(TOKEN)
+            out.append(token(marks))
     return re.compile(re.escape(PREFIX) + "".join(out))
 
 
@@ -205,11 +209,10 @@ def check(path, messages):
 
     # Every message quoted is one the program prints, in the text's
     # language or in English.
-    languages = [english for english, _ in messages]
+    patterns = [pattern(english, english, MARKS[0]) for english, _ in messages]
     if chinese:
-        languages += [translated for _, translated in messages]
-    patterns = [pattern(english, format) for english, format in
-                zip([e for e, _ in messages] * 2, languages)]
+        patterns += [pattern(english, translated, MARKS[1])
+                     for english, translated in messages]
     for number, line in enumerate(lines, 1):
         for candidates in quoted_messages(line):
             if not any(p.fullmatch(c) for c in candidates for p in patterns):
@@ -255,9 +258,9 @@ def check_markdown(path, messages):
     is one the program prints, in English or in Chinese."""
     name = os.path.basename(path)
     text = open(path, encoding="utf-8").read()
-    englishes = [english for english, _ in messages]
-    patterns = [pattern(english, format) for english, format in
-                zip(englishes * 2, englishes + [c for _, c in messages])]
+    patterns = [pattern(english, english, MARKS[0]) for english, _ in messages]
+    patterns += [pattern(english, translated, MARKS[1])
+                 for english, translated in messages]
     # The prose joined by blanks, where a code span may run on from one
     # line to the next, and where each line starts in it.
     quotes, fenced, prose, starts = [], False, "", []
@@ -282,6 +285,9 @@ def check_markdown(path, messages):
 
 
 messages = catalog()
+# The quote marks, English and Chinese, which are no message.
+MARKS = next(pair for pair in messages if pair[0] == '"%s"')
+messages.remove(MARKS)
 markdown = ("README.md", "README.zh-CN.md", "CONTRIBUTING.md")
 quoted = sum(check_markdown(os.path.join(source, name), messages)
              for name in markdown)

@@ -164,7 +164,7 @@ class_in() {
 	count_asks='' record_asks=''
 	if chinese "$locale"; then
 		count_asks=$count_asks_zh record_asks=$record_asks_zh
-		warning="roster: 第 2 个学生（学号 2），第 3 行：姓名 \"$long\" 超过 9 个字节（约 3 到 4 个汉字），只留下 \"$kept\""
+		warning="roster: 第 2 个学生（学号 2），第 3 行：姓名 “$long” 太长（限 9 个字母或 3～4 个汉字），只留下 “$kept”"
 		ended_early='roster: 第 3 个学生：缺少学号，名单已经结束；请检查第一行的人数'
 		close_question=$close_question_zh
 	fi
@@ -278,7 +278,7 @@ write_rosters() {
 # in a Chinese locale.  The words are in the console's code page, the
 # names in the roster's, each shown as its own.
 cut_said() {
-	printf 'roster: 第 %d 个学生（学号 %d），第 %d 行：姓名 "%s" 超过 9 个字节（约 3 到 4 个汉字），只留下 "%s"' "$@"
+	printf 'roster: 第 %d 个学生（学号 %d），第 %d 行：姓名 “%s” 太长（限 9 个字母或 3～4 个汉字），只留下 “%s”' "$@"
 }
 
 # The report of the three-name roster, as it shows.
@@ -377,7 +377,7 @@ dialogue)
 	start ahead C
 	t send-keys -t ahead -l "$(printf '0\rtyped ahead\rhalf')"
 	set -- "$count_prompt" 0 "$record_prompt" 'typed ahead' \
-	    'roster: the count is 0; the input after it, from "typed" on line 2, was not read'
+	    'roster: the count is 0; the input after it, from "typed" on line 2, was not read; check the count'
 	expect_question ahead "$@"
 	expect_screen ahead "$@" "$close_question" '[exit 0]'
 	# A console that cannot be read: standard input is the console's
@@ -413,7 +413,7 @@ mistakes)
 	paste_at_cmd pasted "$(printf '1\r101 Ann 90 85 77\r102 Ben 60 70 81\r')"
 	expect_at_cmd pasted 0 "$count_prompt" 1 "$record_prompt" \
 	    '101 Ann 90 85 77' '101 Ann 90 85 77 84.00' '102 Ben 60 70 81' \
-	    'roster: the count is 1; the input after student 1, from "102" on line 3, was not read'
+	    'roster: the count is 1; the input after student 1, from "102" on line 3, was not read; check the count'
 	# The same roster stopped by an error in its first record: the rest
 	# of that line and the next are taken, and the next named.
 	at_cmd stopped C.UTF-8
@@ -422,7 +422,7 @@ mistakes)
 	    '101 Ann 90 x 77' \
 	    'roster: student 1 (number 101), line 2: expected the math mark, found "x"' \
 	    '102 Ben 60 70 81' \
-	    'roster: the input typed after the error, from "102" on line 3, was not read'
+	    'roster: the input typed after the error, from "102" on line 3, was not read; correct the roster and run it again'
 	# Chinese typed at an English console, code page 437, which has no
 	# byte for it: a read error that says so (EILSEQ, in the program's
 	# own words, which say what to do), where bytes of "?" were once read
@@ -439,7 +439,7 @@ mistakes)
 	paste_at_cmd half "$(printf '1\r7 欧阳 90 80 77.5\r')"
 	expect_at_cmd half 1 "$count_prompt" 1 "$record_prompt" \
 	    '7 欧阳 90 80 77.5' \
-	    'roster: student 1 (number 7), line 2: the English mark is not a whole number: "77.5"'
+	    'roster: student 1 (number 7), line 2: the English mark is not a whole number: "77.5"; write a whole number'
 	# A Chinese roster pasted at the Chinese console, 936, stopped by a
 	# full-width comma after a mark, as an input method types it.
 	need_locale zh_CN.UTF-8
@@ -448,16 +448,16 @@ mistakes)
 	expect_at_cmd chinese 1 "$count_prompt" "$count_asks_zh" 2 \
 	    "$record_prompt" "$record_asks_zh" \
 	    '101 张三 90 85 77，' \
-	    'roster: 第 1 个学生（学号 101），第 2 行：英语成绩应是整数，读到的是 "77，"；请只写整数' \
+	    'roster: 第 1 个学生（学号 101），第 2 行：英语成绩应是整数，读到的是 “77，”；请只写整数' \
 	    '102 李四 60 70 81' \
-	    'roster: 出错后输入或粘贴的 "102"（第 3 行）等没算进成绩表；请改好名单再算'
+	    'roster: 出错后输入或粘贴的 “102”（第 3 行）等没算进成绩表；请改好名单再算'
 	# A character that GBK lacks (Hangul) typed at the Chinese console, 936 (wine
 	# has no 54936 to take it as): the read error in Chinese alone.
 	at_cmd lost-zh zh_CN.UTF-8
 	paste_at_cmd lost-zh "$(printf '1\r7 王한 90 80 70\r')"
 	expect_at_cmd lost-zh 1 "$count_prompt" "$count_asks_zh" 1 \
 	    "$record_prompt" "$record_asks_zh" '7 王한 90 80 70' \
-	    'roster: 读取名单时出错：窗口不支持输入的字（多半是汉字）；请先输入 chcp 936 回车，再运行'
+	    'roster: 读取名单时出错：窗口不支持输入的某个字；请先输入 chcp 936 并回车，再运行 roster.exe'
 	echo "terminal: at cmd, a roster pasted past its count or stopped by an error leaves cmd nothing to run, a character the code page lacks is a read error, in Chinese at the Chinese console, and a half mark is named"
 	;;
 rows)
@@ -474,7 +474,7 @@ rows)
 	    '101^IAnn^I90^I^I77' \
 	    'roster: student 1 (number 101), line 2: an empty cell after the computer mark; fill it in (0 if absent)' \
 	    '102^IBen^I60^I70^I81' \
-	    'roster: the input typed after the error, from "102" on line 3, was not read'
+	    'roster: the input typed after the error, from "102" on line 3, was not read; correct the roster and run it again'
 	at_cmd short C.UTF-8
 	paste_at_cmd short "$(printf '2\r101\tAnn\t90\t85\t77\r102\tBen\t\t70\t81\r103\tEve\t59\t60\t60\r')"
 	expect_at_cmd short 1 "$count_prompt" 2 "$record_prompt" \
@@ -487,7 +487,7 @@ rows)
 	    'roster: line 1: too many students: 101 (at most 50)' \
 	    'roster: line 1: if 101 is a student number, put the count on a line above' \
 	    '102^IBen^I60^I70^I81' \
-	    'roster: the input typed after the error, from "102" on line 2, was not read'
+	    'roster: the input typed after the error, from "102" on line 2, was not read; correct the roster and run it again'
 	# The same sheets saved as files (CR LF), through a pipe: the short
 	# row as at the console, and five rows with a count of 3 named past
 	# the count, as from a file.
@@ -504,7 +504,7 @@ rows)
 	expect_lines five-pipe "$count_prompt" "$record_prompt" \
 	    '101 Ann 90 85 77 84.00' '102 Ann 90 85 77 84.00' \
 	    '103 Ann 90 85 77 84.00' \
-	    'roster: the count is 3; the input after student 3, from "104" on line 5, was not read' \
+	    'roster: the count is 3; the input after student 3, from "104" on line 5, was not read; check the count' \
 	    '[exit 0]'
 	echo "terminal: rows of a sheet pasted at cmd and piped with type are named by their line, and no shifted row is printed"
 	;;
@@ -515,8 +515,8 @@ cp936)
 language)
 	need_locale zh_CN.UTF-8
 	half='101 Ann 90 85.5 77'
-	half_zh='roster: 第 1 个学生（学号 101），第 2 行：数学成绩应是整数，读到的是 "85.5"；请只写整数'
-	half_en='roster: student 1 (number 101), line 2: the math mark is not a whole number: "85.5"'
+	half_zh='roster: 第 1 个学生（学号 101），第 2 行：数学成绩应是整数，读到的是 “85.5”；请只写整数'
+	half_en='roster: student 1 (number 101), line 2: the math mark is not a whole number: "85.5"; write a whole number'
 	# Alone at the Chinese console, as from a double click: the message
 	# and the question are Chinese.
 	close_question=$close_question_zh

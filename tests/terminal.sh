@@ -103,6 +103,10 @@ please enter the information of the student:
 [exit 0]'
 	[ "$(screen chinese | sed '/^$/d' | head -n 8)" = "$expected" ] ||
 	    fail chinese "the prompts and their Chinese lines are not as expected"
+elif [ -n "$installed" ] && [ -n "${CI:-}" ]; then
+	# CI installs what makes the locale (.ci/run): there it must be tried.
+	echo "terminal: no zh_CN.UTF-8 in LOCPATH, which CI must have" >&2
+	exit 1
 else
 	echo "terminal: no installed program or no zh_CN.UTF-8 in LOCPATH; the Chinese dialogue is not tried"
 fi
@@ -110,7 +114,8 @@ fi
 # A roster pasted at a shell's prompt, one with a record past its count
 # and one stopped by an error in its first record: what the program did
 # not read is named, and the shell runs none of it once the program ends.
-t -f /dev/null new-session -d -s shell -x 100 -y 30 \
+# The terminal is 120 columns wide, as some messages are longer than 100.
+t -f /dev/null new-session -d -s shell -x 120 -y 30 \
     env LC_ALL=C PS1='$ ' bash --norc --noprofile
 await shell "the shell's prompt" shows shell '^\$ *$'
 # Runs the program from the shell and pastes a roster at its count prompt;
@@ -131,7 +136,7 @@ paste_roster '1
 102 Ben 60 70 81
 '
 shows shell '^\[back 0\]$' || fail shell "the exit status is not 0"
-shows shell '^roster: the count is 1; the input after student 1, from "102" on line 3, was not read$' ||
+shows shell '^roster: the count is 1; the input after student 1, from "102" on line 3, was not read; check the count$' ||
     fail shell "no word of the record past the count"
 paste_roster '2
 101 Ann x 85 77
@@ -140,6 +145,6 @@ paste_roster '2
 shows shell '^\[back 1\]$' || fail shell "the exit status is not 1"
 shows shell '^roster: student 1 (number 101), line 2: expected the computer mark, found "x"$' ||
     fail shell "no message for the bad mark"
-shows shell '^roster: the input typed after the error, from "102" on line 3, was not read$' ||
+shows shell '^roster: the input typed after the error, from "102" on line 3, was not read; correct the roster and run it again$' ||
     fail shell "no word of the lines after the error"
 echo "terminal: the dialogue behaves at a terminal"

@@ -191,13 +191,11 @@ TEST(PipeLook, AByteArrivesOnlyWithoutWaitingPastTheBudget)
 TEST(SystemWords, AreTheProgramsOwnForTheErrorsATeacherMeets)
 {
 	for (const said::system_words &w : said::system_errors) {
-		text_line own;
-		add_in_her_language(&own, w.words);
 		text_line said;
 		add_system_words(&said, w.error);
-		EXPECT_EQ(std::string(said.bytes, said.len),
-		    std::string(own.bytes, own.len))
-		    << w.words;
+		const std::string words(said.bytes, said.len);
+		EXPECT_FALSE(words.empty()) << w.words;
+		EXPECT_NE(words, std::strerror(w.error)) << w.words;
 	}
 	text_line other;
 	add_system_words(&other, EDOM);

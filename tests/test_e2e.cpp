@@ -1496,7 +1496,14 @@ TEST_P(Language, MessagesAreInTheTeachersLanguageAndTheReportIsNot)
 		GTEST_SKIP()
 		    << "the C library given has no converter for " << w.locale;
 	std::string words = chinese ? in_chinese(c.said) : c.said;
-	words = "roster: " + filled(words, c.values) + "\n";
+	// A token quoted between the words' own marks: “x” in Chinese.
+	std::vector<std::string> values = c.values;
+	for (std::string &v : values)
+		if (chinese && v.size() >= 2 && v.front() == '"' &&
+		    v.back() == '"')
+			v = filled(in_chinese(said::quote_marks),
+			    {v.substr(1, v.size() - 2)});
+	words = "roster: " + filled(words, values) + "\n";
 	const std::string locale = c.locale;
 	if (chinese && (windows || locale.ends_with(".GBK")))
 		words = in_gbk(words);

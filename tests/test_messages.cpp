@@ -45,7 +45,10 @@ TEST_P(Quote, ShowsEveryCharacterAndDrivesNoTerminal)
 	const quote_case &c = GetParam();
 	text_line l;
 	add_quoted(&l, c.bytes.data(), c.bytes.size(), c.more, c.cs);
-	EXPECT_EQ(std::string(l.bytes, l.len), c.quoted);
+	// Between the marks an English message puts around it.
+	EXPECT_EQ("\"" + std::string(l.bytes, l.len) +
+		(c.more ? "\"..." : "\""),
+	    c.quoted);
 }
 
 const charset utf8{kind::utf8};
@@ -233,10 +236,13 @@ TEST(Message, KeepsTheQuotedTokenAsAPieceInItsEncoding)
 	const quote name{"\xd5\xc5", 2, false, gb18030};
 	const text_line l = message("name %s, %s", {name, name});
 	ASSERT_EQ(l.piece_count, 2);
+	// The marks are the words', outside the pieces.
+	EXPECT_EQ(std::string(l.bytes, l.len),
+	    "roster: name \"\xd5\xc5\", \"\xd5\xc5\"\n");
 	EXPECT_EQ(std::string(l.bytes + l.pieces[0].from,
 		      l.pieces[0].to - l.pieces[0].from),
-	    "\"\xd5\xc5\"");
-	EXPECT_EQ(l.pieces[1].from, l.pieces[0].to + 2);
+	    "\xd5\xc5");
+	EXPECT_EQ(l.pieces[1].from, l.pieces[0].to + 4);
 	EXPECT_EQ(l.pieces[1].in.is, kind::gb18030);
 }
 
@@ -252,7 +258,7 @@ TEST(Quote, GB18030AndUTF8ShowEveryCharacterAlike)
 	const auto quoted = [](const std::string &bytes, const charset &cs) {
 		text_line l;
 		add_quoted(&l, bytes.data(), bytes.size(), false, cs);
-		return std::string(l.bytes, l.len);
+		return "\"" + std::string(l.bytes, l.len) + "\"";
 	};
 	// How a quote shows its one character: as it is, or what stands for
 	// it.
