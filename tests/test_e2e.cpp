@@ -1461,6 +1461,12 @@ started_by_loader()
 	return std::getenv("ROSTER_STARTED_BY_LOADER") != nullptr;
 }
 
+#ifdef ROSTER_WITHOUT_CATALOG
+constexpr bool without_catalog = true;
+#else
+constexpr bool without_catalog = false;
+#endif
+
 class Language : public testing::TestWithParam<language_case> {};
 
 TEST_P(Language, MessagesAreInTheTeachersLanguageAndTheReportIsNot)
@@ -2232,8 +2238,15 @@ TEST(ProgramStreams, EachPromptSaysWhatItAsksWhereSheTypes)
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.what);
 		const std::optional<std::string> path = locale_path(c.locale);
-		if (!path)
-			continue; // the Language table says why
+		const std::string locale = c.locale;
+		// Where the Language table skips its Chinese rows, and says
+		// why: no locale made, a program without its catalog, or a C
+		// library without the converter gettext needs into GBK.
+		const bool chinese = locale.starts_with("zh_");
+		if (!path || (chinese && without_catalog) ||
+		    (chinese && converters_missing() &&
+			!locale.ends_with(".UTF-8")))
+			continue;
 		terminal tty;
 		tty.no_echo();
 		temp_file out;
