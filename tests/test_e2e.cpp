@@ -135,6 +135,33 @@ locale_path(const std::string &locale)
 	return ROSTER_LOCALES;
 }
 
+// Gives w the LOCPATH of its locale; where the locales fixture could not
+// make it, skips the test, but fails it in CI, whose set-up installs the
+// sources (.ci/run): a row must not go unchecked there unseen.  False
+// where the test is to end.
+bool
+use_locale(wiring *w)
+{
+	const std::optional<std::string> path = locale_path(w->locale);
+	if (!path && std::getenv("CI") != nullptr)
+		ADD_FAILURE()
+		    << "the locale " << w->locale
+		    << " is not in " ROSTER_LOCALES
+		       ", though CI is set: tests/locales.sh makes it, if "
+		       "it is among its recipes, and locales.make says why not";
+	else if (!path)
+		// GTEST_SKIP returns, which only a function of no value may.
+		[w] {
+			GTEST_SKIP() << "the locale " << w->locale
+				     << " is not in " ROSTER_LOCALES
+					": locales.make says why (Debian's "
+					"locales package holds the sources)";
+		}();
+	else
+		w->locale_path = *path;
+	return path.has_value();
+}
+
 // The command line that runs the program: ROSTER_RUNNER, if set, is a
 // command put before it (valgrind and its options, say), split at blanks.
 std::vector<std::string>
@@ -431,22 +458,8 @@ check_case(const e2e_case &c, bool pipes)
 	// Windows program carries its own) would speak Chinese in a Chinese
 	// locale.  The rows of the Language table try that.
 	w.messages = "C";
-	const std::optional<std::string> path = locale_path(w.locale);
-	// Skipped on a machine without the locales' sources, but failed in
-	// CI, whose set-up installs them (.ci/run): a row must not go
-	// unchecked there unseen.
-	if (!path && std::getenv("CI") != nullptr)
-		FAIL()
-		    << "the locale " << w.locale
-		    << " is not in " ROSTER_LOCALES
-		       ", though CI is set: tests/locales.sh makes it, if "
-		       "it is among its recipes, and locales.make says why not";
-	if (!path)
-		GTEST_SKIP() << "the locale " << w.locale
-			     << " is not in " ROSTER_LOCALES
-				": locales.make says why (Debian's locales "
-				"package holds the sources)";
-	w.locale_path = *path;
+	if (!use_locale(&w))
+		return;
 	if (converters_missing() && needs_converters(w.locale))
 		GTEST_SKIP()
 		    << "the C library given has no converter for " << w.locale;
@@ -1488,13 +1501,8 @@ TEST_P(Language, MessagesAreInTheTeachersLanguageAndTheReportIsNot)
 		w.language = c.language;
 	if (c.messages != nullptr)
 		w.messages = c.messages;
-	const std::optional<std::string> path = locale_path(w.locale);
-	if (!path && std::getenv("CI") != nullptr)
-		FAIL() << "the locale " << w.locale
-		       << " is not in " ROSTER_LOCALES;
-	if (!path)
-		GTEST_SKIP() << "the locale " << w.locale << " is not made";
-	w.locale_path = *path;
+	if (!use_locale(&w))
+		return;
 	const bool chinese = windows ? c.chinese_on_windows : c.chinese_on_unix;
 	// gettext turns the catalog's UTF-8 into any other encoding with a
 	// converter.
@@ -1604,13 +1612,8 @@ TEST(ProgramStreams, TheSystemsWordsAreInHerLanguage)
 {
 	wiring w;
 	w.locale = "zh_CN.UTF-8";
-	const std::optional<std::string> path = locale_path(w.locale);
-	if (!path && std::getenv("CI") != nullptr)
-		FAIL() << "the locale " << w.locale
-		       << " is not in " ROSTER_LOCALES;
-	if (!path)
-		GTEST_SKIP() << "the locale " << w.locale << " is not made";
-	w.locale_path = *path;
+	if (!use_locale(&w))
+		return;
 	w.stdout_path = "/dev/full";
 	const outcome o = run(worked_input, w);
 	const std::string words = "roster: " +
